@@ -1,0 +1,36 @@
+#include "TButton.h"
+
+TButton::TButton(TForm& parent) : TWinControl(parent) {}
+
+void TButton::Click()
+{
+    if (Enabled() && OnClick)
+        OnClick(*this);
+}
+
+bool TButton::DialogKey(Word key, TShiftState shift)
+{
+    if (key != VK_RETURN || !shift.Empty() || !default_ || !Enabled())
+        return false;
+    Click();
+    return true;
+}
+
+void TButton::KeyDown(Word key, TShiftState)
+{
+    if (key == VK_SPACE)
+        spaceDown_ = true;
+}
+
+void TButton::KeyUp(Word key, TShiftState)
+{
+    if (key != VK_SPACE || !spaceDown_)
+        return;
+    spaceDown_ = false;
+    Click();
+}
+
+void TButton::FocusLost()
+{
+    spaceDown_ = false;
+}

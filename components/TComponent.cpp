@@ -1,0 +1,7 @@
+#include "TComponent.h"
+
+TComponent::~TComponent()
+{
+    for (auto& component : components_)
+        component.reset();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+using Word = std::uint16_t;
+
+// Virtual-key codes the layer itself acts on. Letter keys are their capital letter's code.
+inline constexpr Word VK_TAB = 9;
+inline constexpr Word VK_RETURN = 13;
+inline constexpr Word VK_SPACE = 32;
+inline constexpr Word VK_LEFT = 37;
+inline constexpr Word VK_UP = 38;
+inline constexpr Word VK_RIGHT = 39;
+inline constexpr Word VK_DOWN = 40;
+
+enum class TShift : std::uint8_t { Shift = 1, Alt = 2, Ctrl = 4 };
+inline constexpr TShift ssShift = TShift::Shift;
+inline constexpr TShift ssAlt = TShift::Alt;
+inline constexpr TShift ssCtrl = TShift::Ctrl;
+
+// The modifier keys held when a key went down.
+class TShiftState {
+public:
+    constexpr TShiftState() = default;
+    constexpr TShiftState(std::initializer_list<TShift> keys)
+    {
+        for (const TShift key : keys)
+            bits_ |= static_cast<std::uint8_t>(key);
+    }
+    constexpr bool Contains(TShift key) const { return (bits_ & static_cast<std::uint8_t>(key)) != 0; }
+    constexpr bool Empty() const { return bits_ == 0; }
+
+private:
+    std::uint8_t bits_ = 0;
+};
+
+// The colours a design can name; a backend resolves the system ones to the desktop's.
+enum class TColor { BtnFace, WindowText, White, Blue };
+inline constexpr TColor clBtnFace = TColor::BtnFace;
+inline constexpr TColor clWindowText = TColor::WindowText;
+inline constexpr TColor clWhite = TColor::White;
+inline constexpr TColor clBlue = TColor::Blue;
+
+enum class TFontCharset { Default, ShiftJis };
+inline constexpr TFontCharset SHIFTJIS_CHARSET = TFontCharset::ShiftJis;
+
+struct TFont {
+    std::string Name;
+    TFontCharset Charset = TFontCharset::Default;
+    int Height = 12; // character height in pixels, internal leading not included
+    TColor Color = clWindowText;
+
+    bool operator==(const TFont&) const = default;
+};
+
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+
+    bool operator==(const TSize&) const = default;
+};
+
+enum class TCloseAction { caNone, caHide };

@@ -1,0 +1,21 @@
+#pragma once
+
+class TControl;
+
+// A form's window on the platform. The backend creates it hidden, filled from the form and its
+// controls, and reports raw input to the form (TForm::Handle...). The form is the truth: this
+// only mirrors it.
+class TNativeWindow {
+public:
+    virtual ~TNativeWindow() = default;
+
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+
+    // The control's caption, size or enabled state changed: show the new state at the next paint.
+    virtual void ControlChanged(TControl& control) = 0;
+
+    // The form moved its focus (TForm::ActiveControl, nullptr for the window itself); the
+    // platform's keyboard focus and focus cue follow.
+    virtual void FocusChanged() = 0;
+};

@@ -1,0 +1,131 @@
+#include "support/DrillScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Situation { BeforeFirstStart, Running, RunningAfterSwitch, Finished, FinishedAfterTab, FinishedAfterSwitch };
+
+void Enter(DrillScenario& s, Situation situation)
+{
+    s.Open();
+    if (situation == Situation::BeforeFirstStart)
+        return;
+    s.Press(VK_RETURN);
+    if (situation == Situation::RunningAfterSwitch)
+        s.SwitchAwayAndBack();
+    if (situation == Situation::Running || situation == Situation::RunningAfterSwitch)
+        return;
+    s.Type("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (situation == Situation::FinishedAfterTab)
+        s.Press(VK_TAB);
+    if (situation == Situation::FinishedAfterSwitch)
+        s.SwitchAwayAndBack();
+}
+
+constexpr Word kEscape = 27;
+constexpr Word kNextAfterZ = 91; // what a finished run expects next
+
+struct Row {
+    const char* name;
+    Situation situation;
+    Word key;
+    TShiftState shift;
+    bool reachesDrill;
+    bool clicksStart;
+    bool startFocusedAfter;
+};
+
+const Row kRows[] = {
+    {"BeforeStart_Letter", Situation::BeforeFirstStart, 'A', {}, false, false, true},
+    {"BeforeStart_Enter", Situation::BeforeFirstStart, VK_RETURN, {}, false, true, false},
+    {"BeforeStart_Tab", Situation::BeforeFirstStart, VK_TAB, {}, false, false, true},
+    {"BeforeStart_Space", Situation::BeforeFirstStart, VK_SPACE, {}, false, true, false},
+    {"BeforeStart_Arrow", Situation::BeforeFirstStart, VK_LEFT, {}, false, false, true},
+    {"BeforeStart_Escape", Situation::BeforeFirstStart, kEscape, {}, false, false, true},
+
+    {"Running_Letter", Situation::Running, 'A', {}, true, false, false},
+    {"Running_AltLetter", Situation::Running, 'A', {ssAlt}, true, false, false},
+    {"Running_Enter", Situation::Running, VK_RETURN, {}, true, false, false},
+    {"Running_Tab", Situation::Running, VK_TAB, {}, false, false, false},
+    {"Running_ShiftTab", Situation::Running, VK_TAB, {ssShift}, false, false, false},
+    {"Running_Space", Situation::Running, VK_SPACE, {}, true, false, false},
+    {"Running_Arrow", Situation::Running, VK_DOWN, {}, true, false, false},
+    {"Running_Escape", Situation::Running, kEscape, {}, true, false, false},
+    {"RunningAfterSwitch_Letter", Situation::RunningAfterSwitch, 'A', {}, true, false, false},
+
+    {"Finished_NextCode", Situation::Finished, kNextAfterZ, {}, true, false, false},
+    {"Finished_Enter", Situation::Finished, VK_RETURN, {}, false, true, false},
+    {"Finished_ShiftEnter", Situation::Finished, VK_RETURN, {ssShift}, true, false, false},
+    {"Finished_Tab", Situation::Finished, VK_TAB, {}, false, false, true},
+    {"Finished_ShiftTab", Situation::Finished, VK_TAB, {ssShift}, false, false, true},
+    {"Finished_CtrlTab", Situation::Finished, VK_TAB, {ssCtrl}, true, false, false},
+    {"Finished_Space", Situation::Finished, VK_SPACE, {}, true, false, false},
+    {"Finished_Arrow", Situation::Finished, VK_RIGHT, {}, true, false, false},
+
+    {"FinishedAfterTab_NextCode", Situation::FinishedAfterTab, kNextAfterZ, {}, false, false, true},
+    {"FinishedAfterTab_Enter", Situation::FinishedAfterTab, VK_RETURN, {}, false, true, false},
+    {"FinishedAfterTab_Tab", Situation::FinishedAfterTab, VK_TAB, {}, false, false, true},
+    {"FinishedAfterTab_Space", Situation::FinishedAfterTab, VK_SPACE, {}, false, true, false},
+    {"FinishedAfterTab_Arrow", Situation::FinishedAfterTab, VK_UP, {}, false, false, true},
+    {"FinishedAfterSwitch_NextCode", Situation::FinishedAfterSwitch, kNextAfterZ, {}, false, false, true},
+    {"FinishedAfterSwitch_Enter", Situation::FinishedAfterSwitch, VK_RETURN, {}, false, true, false},
+    {"FinishedAfterSwitch_Space", Situation::FinishedAfterSwitch, VK_SPACE, {}, false, true, false},
+};
+
+class KeyRouting : public testing::TestWithParam<Row> {};
+
+TEST_P(KeyRouting, FollowsTheFocusAndDialogKeyRules)
+{
+    const Row& row = GetParam();
+    DrillScenario s;
+    Enter(s, row.situation);
+    s.keysReachingDrill.clear();
+    s.startClicks = 0;
+
+    s.Press(row.key, row.shift);
+
+    EXPECT_EQ(s.keysReachingDrill, row.reachesDrill ? std::vector<Word>{row.key} : std::vector<Word>{});
+    EXPECT_EQ(s.startClicks, row.clicksStart ? 1 : 0);
+    EXPECT_EQ(s.StartFocused(), row.startFocusedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, KeyRouting, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+TEST(Form1Focus, StartHoldsTheFocusOnceTheWindowIsActive)
+{
+    DrillScenario s;
+    s.Open();
+    EXPECT_TRUE(s.StartFocused());
+    EXPECT_GE(s.backend.LastWindow()->focusChanges, 1);
+}
+
+TEST(Form1Focus, AMouseClickOnStartFocusesAndClicksIt)
+{
+    DrillScenario s;
+    Enter(s, Situation::Finished);
+    s.startClicks = 0;
+    s.ClickStart();
+    EXPECT_EQ(s.startClicks, 1);
+    EXPECT_TRUE(s.Fields().Running());
+    EXPECT_FALSE(s.StartFocused()); // START disabled itself, and the focus went to the window
+}
+
+TEST(Form1Focus, SpaceClicksOnlyWhenItWentDownOnTheButton)
+{
+    DrillScenario s;
+    Enter(s, Situation::Finished);
+    s.startClicks = 0;
+    s.KeyDown(VK_SPACE); // on the window: a wrong key for the drill
+    s.Press(VK_TAB);
+    s.KeyUp(VK_SPACE);
+    EXPECT_EQ(s.startClicks, 0);
+    s.Press(VK_SPACE);
+    EXPECT_EQ(s.startClicks, 1);
+}
+
+} // namespace

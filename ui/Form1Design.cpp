@@ -1,0 +1,62 @@
+// The window's design: its settings, its components in creation order, and the routing of its
+// events to the drill.
+#include "drill/Unit4.h"
+
+namespace {
+
+const TFont kWindowFont{"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET, 12, clWindowText};
+const TFont kAlphabetFont{"ＭＳ ゴシック", SHIFTJIS_CHARSET, 24, clWindowText};
+const TFont kProgressFont{"ＭＳ ゴシック", SHIFTJIS_CHARSET, 24, clBlue};
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+} // namespace
+
+TForm1::TForm1(TComponent& Owner) : TForm(Owner)
+{
+    SetCaption("ホルネマ");
+    SetPosition(192, 107);
+    SetClientSize(336, 207);
+    SetColor(clBtnFace);
+    SetFont(kWindowFont);
+    OnShow = [this](TObject& sender) { FormShow(sender); };
+    OnKeyDown = [this](TObject& sender, Word& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
+    OnClose = [this](TObject& sender, TCloseAction& action) { FormClose(sender, action); };
+
+    Label1 = Create<TLabel>();
+    Label1->SetBounds(64, 8, 209, 12);
+    Label1->SetCaption("準備が出来たら、下のボタンを押してね！");
+
+    Label2 = Create<TLabel>();
+    Label2->SetBounds(176, 168, 26, 12);
+    Label2->SetCaption("00.00");
+
+    Label3 = Create<TLabel>();
+    Label3->SetBounds(8, 96, 312, 24);
+    Label3->SetFont(kAlphabetFont);
+    Label3->SetCaption(kAlphabet);
+
+    Label4 = Create<TLabel>();
+    Label4->SetBounds(8, 128, 312, 24);
+    Label4->SetFont(kProgressFont);
+    Label4->SetColor(clWhite);
+    Label4->SetCaption(kAlphabet);
+
+    Label5 = Create<TLabel>();
+    Label5->SetBounds(88, 168, 75, 12);
+    Label5->SetCaption("掛かった時間：");
+
+    Label6 = Create<TLabel>();
+    Label6->SetBounds(224, 168, 12, 12);
+    Label6->SetCaption("秒");
+
+    Button1 = Create<TButton>();
+    Button1->SetBounds(128, 32, 75, 25);
+    Button1->SetCaption("START");
+    Button1->SetDefault(true);
+    Button1->SetTabOrder(0);
+    Button1->OnClick = [this](TObject& sender) { Button1Click(sender); };
+
+    Timer1 = Create<TTimer>(); // Enabled False, the default
+    Timer1->SetInterval(100);
+    Timer1->OnTimer = [this](TObject& sender) { Timer1Timer(sender); };
+}
