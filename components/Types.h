@@ -27,8 +27,9 @@ public:
     constexpr TShiftState(std::initializer_list<TShift> keys)
     {
         for (const TShift key : keys)
-            bits_ |= static_cast<std::uint8_t>(key);
+            Include(key);
     }
+    constexpr void Include(TShift key) { bits_ |= static_cast<std::uint8_t>(key); }
     constexpr bool Contains(TShift key) const { return (bits_ & static_cast<std::uint8_t>(key)) != 0; }
     constexpr bool Empty() const { return bits_ == 0; }
 

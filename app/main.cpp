@@ -1,0 +1,28 @@
+#include "components/TApplication.h"
+#include "components/TScreen.h"
+#include "components/backend/PlatformBackend.h"
+#include "drill/Unit4.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<TBackend> backend;
+    try {
+        backend = CreatePlatformBackend(argc, argv);
+        TScreen screen;
+        TApplication application(*backend);
+        application.CreateForm(Form1);
+        application.Run();
+        return 0;
+    } catch (const std::exception& error) {
+        // Nothing is up to show it in a window of ours: tell the terminal, and the desktop if
+        // there is one.
+        std::fprintf(stderr, "アプリケーション エラー: %s\n", error.what());
+        if (backend)
+            backend->ShowError("アプリケーション エラー", TApplication::ErrorBoxText(error.what()));
+        return 1;
+    }
+}

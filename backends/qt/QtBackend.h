@@ -1,0 +1,34 @@
+#pragma once
+
+#include "QtFonts.h"
+#include "components/backend/Backend.h"
+
+#include <QApplication>
+
+#include <memory>
+
+class QSocketNotifier;
+
+// The component layer on Qt 6 Widgets.
+class QtBackend : public TBackend {
+public:
+    QtBackend(int& argc, char** argv);
+    ~QtBackend() override;
+
+    std::uint32_t TickCount() override;
+    void Beep(std::uint32_t type) override;
+    std::unique_ptr<TNativeTimer> CreateTimer(std::function<void()> expired) override;
+    TSize MeasureText(const TFont& font, std::string_view text) override;
+    void ShowError(const std::string& title, const std::string& text) override;
+    std::unique_ptr<TNativeWindow> CreateWindow(TForm& form) override;
+    std::string ExecutablePath() override;
+    void RunLoop() override;
+    void Quit() override;
+
+private:
+    void EndOnSessionSignals();
+
+    QApplication application_;
+    QtFonts fonts_;
+    std::unique_ptr<QSocketNotifier> sessionEnd_;
+};

@@ -1,0 +1,147 @@
+#include "QtWindow.h"
+
+#include "QtColors.h"
+#include "QtFonts.h"
+#include "QtKeyMap.h"
+#include "components/TButton.h"
+#include "components/TForm.h"
+#include "components/TLabel.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+QtWindow::QtWindow(TForm& form, QtFonts& fonts)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      form_(form), fonts_(fonts)
+{
+    setWindowTitle(QString::fromStdString(form.Caption()));
+    setFixedSize(form.ClientWidth(), form.ClientHeight());
+    move(form.Left(), form.Top());
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent fills every pixel
+    installEventFilter(this);
+    for (TControl* control : form.Controls()) {
+        if (auto* button = dynamic_cast<TButton*>(control))
+            AddButton(*button);
+    }
+}
+
+void QtWindow::AddButton(TButton& button)
+{
+    auto* widget = new QPushButton(this);
+    // The form decides who has the focus; Qt must not move it on a click or a Tab.
+    widget->setFocusPolicy(Qt::NoFocus);
+    // Not Qt's default button: its look would hide the focus, which the styles draw the same way.
+    widget->setAutoDefault(false);
+    widget->setAttribute(Qt::WA_InputMethodEnabled, false);
+    widget->installEventFilter(this);
+    connect(widget, &QPushButton::clicked, this, [this, &button] { form_.HandleMouseClick(button); });
+    buttons_.push_back({&button, widget});
+    SyncButton(buttons_.back());
+}
+
+void QtWindow::SyncButton(const Button& button)
+{
+    button.widget->setText(QString::fromStdString(button.control->Caption()));
+    button.widget->setFont(fonts_.Font(button.control->Font()));
+    button.widget->setGeometry(button.control->Left(), button.control->Top(), button.control->Width(),
+                               button.control->Height());
+    button.widget->setEnabled(button.control->Enabled());
+}
+
+void QtWindow::Show()
+{
+    show();
+    activateWindow();
+}
+
+void QtWindow::Hide()
+{
+    hide();
+}
+
+void QtWindow::ControlChanged(TControl& control)
+{
+    for (const Button& button : buttons_) {
+        if (button.control == &control) {
+            SyncButton(button);
+            return;
+        }
+    }
+    update(control.Left(), control.Top(), width() - control.Left(), control.Height());
+}
+
+void QtWindow::FocusChanged()
+{
+    const TWinControl* active = form_.ActiveControl();
+    for (const Button& button : buttons_) {
+        if (button.control == active) {
+            // As if by Tab, so that the style draws the focus frame whatever moved the focus,
+            // also when the window becomes active only later.
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            button.widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool QtWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        form_.HandleActivate();
+    else if (event->type() == QEvent::WindowDeactivate)
+        form_.HandleDeactivate();
+    return QWidget::event(event);
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        return ForwardKey(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool QtWindow::ForwardKey(QEvent* event)
+{
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Held keys repeat as key-downs only, as on the platform the drill was made for.
+    if (event->type() == QEvent::KeyRelease && key->isAutoRepeat())
+        return true;
+    const auto code = VirtualKeyCode(*key);
+    if (!code)
+        return true;
+    const TShiftState shift = ShiftStateOf(key->modifiers());
+    if (event->type() == QEvent::KeyPress)
+        form_.HandleKeyDown(*code, shift);
+    else
+        form_.HandleKeyUp(*code, shift);
+    return true;
+}
+
+void QtWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), ToQColor(form_.Color()));
+    for (const TControl* control : form_.Controls()) {
+        const auto* label = dynamic_cast<const TLabel*>(control);
+        if (!label)
+            continue;
+        const QRect bounds(label->Left(), label->Top(), label->Width(), label->Height());
+        if (!bounds.intersects(event->rect()))
+            continue;
+        painter.fillRect(bounds, ToQColor(label->Color()));
+        painter.setFont(fonts_.Font(label->Font()));
+        painter.setPen(ToQColor(label->Font().Color));
+        painter.drawText(bounds.left(), bounds.top() + fonts_.Metrics(label->Font()).ascent(),
+                         QString::fromStdString(label->Caption()));
+    }
+}
+
+void QtWindow::closeEvent(QCloseEvent* event)
+{
+    // The form decides; when it closes, the program ends and hides this window itself.
+    event->ignore();
+    form_.HandleCloseRequest();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "components/backend/NativeWindow.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QPushButton;
+class QtFonts;
+class TButton;
+class TForm;
+
+// A form on screen: a fixed-size top-level window with only a close button. Labels are painted
+// from the form's objects; buttons are real push buttons. Every key goes to the form, which
+// applies the focus and dialog-key rules; Qt's own Tab and default-button handling never see one.
+class QtWindow : public QWidget, public TNativeWindow {
+public:
+    QtWindow(TForm& form, QtFonts& fonts);
+
+    void Show() override;
+    void Hide() override;
+    void ControlChanged(TControl& control) override;
+    void FocusChanged() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Button {
+        TButton* control;
+        QPushButton* widget;
+    };
+    void AddButton(TButton& button);
+    void SyncButton(const Button& button);
+    bool ForwardKey(QEvent* event);
+
+    TForm& form_;
+    QtFonts& fonts_;
+    std::vector<Button> buttons_;
+};

@@ -1,0 +1,111 @@
+#include "backends/qt/QtBackend.h"
+#include "backends/qt/QtTimer.h"
+#include "components/TApplication.h"
+#include "components/TScreen.h"
+#include "drill/Unit4.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QWidget>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The real window on Qt's offscreen platform.
+class QtWindowTest : public testing::Test {
+protected:
+    QtWindowTest()
+    {
+        application.CreateForm(Form1);
+        Form1->Show();
+        window = QApplication::topLevelWidgets().value(0);
+        button = window ? window->findChild<QPushButton*>() : nullptr;
+    }
+
+    static int argc;
+    static char* argv[];
+    QtBackend backend{argc, argv};
+    TScreen screen;
+    TApplication application{backend};
+    QWidget* window = nullptr;
+    QPushButton* button = nullptr;
+};
+
+int QtWindowTest::argc = 1;
+char* QtWindowTest::argv[] = {const_cast<char*>("horunema"), nullptr};
+
+TEST_F(QtWindowTest, IsAFixedWindowAtItsDesignedPlaceWithOnlyACloseButton)
+{
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->pos(), QPoint(192, 107));
+    EXPECT_EQ(window->size(), QSize(336, 207));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->windowType(), Qt::Window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ホルネマ"));
+    EXPECT_EQ(window->windowIconText().toStdString(), Application->Title());
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(QtWindowTest, TheAlphabetLinesUseOneFixedPitchFaceTwelvePixelsALetter)
+{
+    EXPECT_EQ(Form1->Label3->Width(), 312);
+    EXPECT_EQ(Form1->Label3->Height(), 24);
+    EXPECT_EQ(Form1->Label1->Height(), 12);
+    const QFont font = button->font(); // the window's proportional face, on the button
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 12);
+
+    QtFonts fonts;
+    const QFontMetrics& alphabet = fonts.Metrics(Form1->Label3->Font());
+    for (const QChar letter : QStringLiteral("AIMWZ"))
+        EXPECT_EQ(alphabet.horizontalAdvance(letter), 12) << letter.toLatin1();
+    EXPECT_EQ(fonts.Font(Form1->Label4->Font()).family(), fonts.Font(Form1->Label3->Font()).family());
+}
+
+TEST_F(QtWindowTest, TheBandIsAsWideAsTheLettersTyped)
+{
+    Form1->Label4->SetCaption("");
+    EXPECT_EQ(Form1->Label4->Width(), 12); // one blank
+    Form1->Label4->SetCaption("ABC");
+    EXPECT_EQ(Form1->Label4->Width(), 36);
+}
+
+TEST_F(QtWindowTest, QtFocusFollowsTheForm)
+{
+    // The offscreen window is never active, so Qt only records where its focus is: the widget it
+    // restores on activation.
+    Form1->HandleActivate();
+    EXPECT_EQ(window->focusWidget(), button);
+    Form1->Button1->SetEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(window->focusWidget(), window);
+}
+
+TEST(QtTimer, IsPreciseAndEnablingStartsAFreshInterval)
+{
+    int argc = 1;
+    char* argv[] = {const_cast<char*>("horunema"), nullptr};
+    QApplication application(argc, argv);
+    QtTimer timer([] {});
+    EXPECT_EQ(timer.Timer().timerType(), Qt::PreciseTimer);
+    ASSERT_TRUE(timer.Start(100));
+    EXPECT_EQ(timer.Timer().interval(), 100);
+    EXPECT_TRUE(timer.Timer().isActive());
+    // Half the interval gone; a restart must not leave the old remainder.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(timer.Start(100));
+    EXPECT_GT(timer.Timer().remainingTime(), 60);
+    timer.Stop();
+    EXPECT_FALSE(timer.Timer().isActive());
+}
+
+} // namespace
