@@ -1,0 +1,290 @@
+// The real program in a real X server under a window manager, driven by real key events and
+// judged by what the screen shows.
+#include "XSession.h"
+
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* Program()
+{
+    const char* program = std::getenv("HORUNEMA_PROGRAM");
+    return program ? program : "horunema";
+}
+
+std::string ArtifactPath(const std::string& name)
+{
+    const char* folder = std::getenv("HORUNEMA_ARTIFACTS");
+    return std::string(folder ? folder : ".") + "/" + name + ".ppm";
+}
+
+// Runs the program with its standard error in `errorFile`; `display` replaces DISPLAY if given.
+pid_t Launch(const std::string& errorFile, const char* display = nullptr)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(error, STDERR_FILENO);
+        if (display)
+            setenv("DISPLAY", display, 1);
+        execl(Program(), Program(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit code, or -1 if the process did not end in time or ended by a signal.
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return -1;
+        std::this_thread::sleep_for(10ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Client-area pixels of the window's design.
+constexpr int kBandLeft = 8;
+constexpr int kBandTop = 128;
+constexpr int kBandHeight = 24;
+constexpr int kCell = 12; // one letter of the fixed-pitch alphabet
+
+class DrillWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.WaitForWindowManager(5s)) << "no window manager on " << std::getenv("DISPLAY");
+        errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
+        pid = Launch(errorFile);
+        const auto found = x.WaitForWindow("ホルネマ", 10s);
+        ASSERT_TRUE(found) << "no window; standard error: " << ReadFile(errorFile);
+        window = *found;
+        // Mapped is not painted: wait for the designed alphabet on the window's own background.
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        do {
+            background = x.Capture(window).At(330, 200);
+        } while (BandWidth() != 26 * kCell && std::chrono::steady_clock::now() < deadline);
+        ASSERT_EQ(BandWidth(), 26 * kCell) << "the window never showed its design";
+        x.TakeBells();
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && WaitForExit(pid, 0ms) == -1) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // How far the white band under the reference line reaches, in pixels from its left edge.
+    int BandWidth()
+    {
+        const XSession::Image shot = x.Capture(window);
+        int right = kBandLeft - 1;
+        for (int y = kBandTop; y < kBandTop + kBandHeight; ++y) {
+            for (int px = kBandLeft; px < shot.width; ++px) {
+                if (shot.At(px, y) != background && px > right)
+                    right = px;
+            }
+        }
+        return right - kBandLeft + 1;
+    }
+
+    std::vector<std::uint32_t> TimeText()
+    {
+        const XSession::Image shot = x.Capture(window);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 166; y < 182; ++y) {
+            for (int px = 170; px < 280; ++px)
+                pixels.push_back(shot.At(px, y));
+        }
+        return pixels;
+    }
+
+    // Polls until the band is `width` wide; the program repaints a little after the key.
+    ::testing::AssertionResult BandBecomes(int width)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        int seen = BandWidth();
+        while (seen != width && std::chrono::steady_clock::now() < deadline) {
+            x.Settle(5ms);
+            seen = BandWidth();
+        }
+        if (seen == width)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << width;
+    }
+
+    // After a key that must change nothing, give the program time to show a change if it made one.
+    ::testing::AssertionResult BandStays(int width)
+    {
+        x.Settle(150ms);
+        const int seen = BandWidth();
+        if (seen == width)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << width;
+    }
+
+    void Save(const std::string& name) { x.Capture(window).SavePpm(ArtifactPath(name)); }
+
+    void TypeAlphabet()
+    {
+        for (unsigned long letter = XK_a; letter <= XK_z; ++letter)
+            x.Tap(letter);
+        ASSERT_TRUE(BandBecomes(26 * kCell));
+    }
+
+    XSession x;
+    std::string errorFile;
+    pid_t pid = -1;
+    Window window = 0;
+    std::uint32_t background = 0;
+};
+
+TEST_F(DrillWindow, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButton)
+{
+    const XSession::Rect frame = x.FrameRect(window);
+    const XSession::Rect client = x.ClientRect(window);
+    EXPECT_EQ(frame.x, 192);
+    EXPECT_EQ(frame.y, 107);
+    EXPECT_EQ(client.width, 336);
+    EXPECT_EQ(client.height, 207);
+
+    const std::vector<long> hints = x.CardinalProperty(window, "WM_NORMAL_HINTS");
+    ASSERT_GE(hints.size(), 9u);
+    constexpr long kMinSize = 1L << 4, kMaxSize = 1L << 5;
+    EXPECT_TRUE((hints[0] & kMinSize) && (hints[0] & kMaxSize));
+    EXPECT_EQ(hints[5], 336); // minimum = maximum: not resizable
+    EXPECT_EQ(hints[6], 207);
+    EXPECT_EQ(hints[7], 336);
+    EXPECT_EQ(hints[8], 207);
+
+    const std::vector<long> motif = x.CardinalProperty(window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 2u);
+    constexpr long kMinimize = 8, kMaximize = 16, kClose = 32;
+    EXPECT_EQ(motif[1] & (kMinimize | kMaximize), 0) << "functions " << motif[1];
+    EXPECT_NE(motif[1] & kClose, 0);
+    for (const std::string& action : x.AtomProperty(window, "_NET_WM_ALLOWED_ACTIONS")) {
+        EXPECT_NE(action, "_NET_WM_ACTION_RESIZE");
+        EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+        EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_VERT");
+    }
+
+    const std::string wmClass = x.StringProperty(window, "WM_CLASS");
+    EXPECT_EQ(wmClass.substr(wmClass.find('\0') + 1), std::string("horunema\0", 9));
+    EXPECT_EQ(x.StringProperty(window, "_NET_WM_ICON_NAME"), "horunema");
+    EXPECT_FALSE(x.CardinalProperty(window, "_NET_WM_ICON").empty());
+    Save("01-start-up");
+}
+
+TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
+{
+    // Before START the letters go to the button.
+    const auto designedTime = TimeText();
+    x.Tap(XK_a);
+    x.Tap(XK_b);
+    EXPECT_TRUE(BandStays(26 * kCell));
+    EXPECT_EQ(TimeText(), designedTime);
+
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell)); // an empty band is one blank wide
+    EXPECT_EQ(x.TakeBells(), 1);
+    Save("02-started");
+
+    for (unsigned long letter = XK_a; letter <= XK_m; ++letter) {
+        x.Tap(letter);
+        ASSERT_TRUE(BandBecomes(static_cast<int>(letter - XK_a + 1) * kCell)) << "after " << static_cast<char>(letter);
+    }
+    for (const unsigned long wrong : {XK_a, XK_z, XK_Escape, XK_Left, XK_space, XK_Tab, XK_Return, XK_F5})
+        x.Tap(wrong);
+    EXPECT_TRUE(BandStays(13 * kCell));
+    x.Tap(XK_N, {XK_Shift_L}); // upper case counts alike
+    ASSERT_TRUE(BandBecomes(14 * kCell));
+
+    // The clock runs: the time text changes while the letters are typed.
+    const auto during = TimeText();
+    x.Settle(250ms);
+    EXPECT_NE(TimeText(), during);
+    Save("03-running");
+
+    for (unsigned long letter = XK_o; letter <= XK_z; ++letter)
+        x.Tap(letter);
+    ASSERT_TRUE(BandBecomes(26 * kCell));
+    x.Settle(150ms);
+    const auto finished = TimeText();
+    x.Settle(350ms);
+    EXPECT_EQ(TimeText(), finished) << "the clock did not stop after Z";
+    EXPECT_NE(finished, designedTime);
+    Save("04-finished");
+
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    EXPECT_EQ(x.TakeBells(), 1);
+}
+
+TEST_F(DrillWindow, AfterAFinishTabSendsTheKeysToStart)
+{
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    TypeAlphabet();
+    // The window keeps the focus: the key after Z in the code table, the left Super key, counts.
+    x.Tap(XK_Super_L);
+    ASSERT_TRUE(BandBecomes(27 * kCell));
+
+    x.Tap(XK_Tab);
+    x.Tap(XK_Super_R);
+    EXPECT_TRUE(BandStays(27 * kCell));
+    Save("05-start-focused");
+    x.Tap(XK_space);
+    EXPECT_TRUE(BandBecomes(kCell));
+}
+
+TEST_F(DrillWindow, AltF4DuringARunEndsTheProgramWithZero)
+{
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    x.Tap(XK_a);
+    ASSERT_TRUE(BandBecomes(kCell));
+    x.Tap(XK_F4, {XK_Alt_L});
+    EXPECT_EQ(WaitForExit(pid, 5s), 0);
+    pid = -1;
+}
+
+TEST_F(DrillWindow, TheSessionEndingEndsTheProgramWithZero)
+{
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, 5s), 0);
+    pid = -1;
+}
+
+TEST(DrillWithoutADisplay, ReportsAnApplicationErrorAndExitsWithOne)
+{
+    const std::string errorFile = ArtifactPath("no-display").replace(ArtifactPath("no-display").size() - 4, 4, ".txt");
+    const pid_t pid = Launch(errorFile, ":4242");
+    EXPECT_EQ(WaitForExit(pid, 10s), 1);
+    EXPECT_EQ(ReadFile(errorFile).rfind("アプリケーション エラー", 0), 0u) << ReadFile(errorFile);
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include <X11/Xlib.h>
+#include "XSession.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Windows come and go while the tree is searched; a request on a vanished one is no error here.
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+template <class Predicate>
+bool PollUntil(std::chrono::milliseconds timeout, Predicate done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+} // namespace
+
+XSession::XSession() : display_(XOpenDisplay(nullptr))
+{
+    if (!display_)
+        throw std::runtime_error("no X display");
+    XSetErrorHandler(IgnoreErrors);
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(display_, &opcode, &xkbEvent_, &error, &major, &minor))
+        XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    // Auto-repeat would turn a slow tap into several key-downs.
+    XAutoRepeatOff(display_);
+    XSync(display_, False);
+}
+
+XSession::~XSession()
+{
+    XCloseDisplay(display_);
+}
+
+bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout)
+{
+    return PollUntil(timeout, [&] {
+        return !CardinalProperty(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK").empty();
+    });
+}
+
+std::optional<Window> XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout)
+{
+    std::optional<Window> found;
+    const std::function<bool(Window)> search = [&](Window window) {
+        XWindowAttributes attributes{};
+        if (StringProperty(window, "_NET_WM_NAME") == title && XGetWindowAttributes(display_, window, &attributes) &&
+            attributes.map_state == IsViewable && !CardinalProperty(window, "_NET_FRAME_EXTENTS").empty()) {
+            found = window;
+            return true;
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+            return false;
+        bool hit = false;
+        for (unsigned i = 0; i < count && !hit; ++i)
+            hit = search(children[i]);
+        if (children)
+            XFree(children);
+        return hit;
+    };
+    PollUntil(timeout, [&] { return search(DefaultRootWindow(display_)); });
+    return found;
+}
+
+void XSession::Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers)
+{
+    for (const unsigned long modifier : modifiers)
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), True, CurrentTime);
+    const KeyCode key = XKeysymToKeycode(display_, keysym);
+    XTestFakeKeyEvent(display_, key, True, CurrentTime);
+    XTestFakeKeyEvent(display_, key, False, CurrentTime);
+    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *modifier), False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XSession::Sync()
+{
+    XSync(display_, False);
+}
+
+void XSession::Settle(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
+
+XSession::Rect XSession::ClientRect(Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+XSession::Rect XSession::FrameRect(Window window)
+{
+    Window frame = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display_, frame, &root, &parent, &children, &count);
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        frame = parent;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, frame, &attributes);
+    return {attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+XSession::Image XSession::Capture(Window window)
+{
+    XSync(display_, False);
+    const Rect client = ClientRect(window);
+    XImage* shot = XGetImage(display_, DefaultRootWindow(display_), client.x, client.y,
+                             static_cast<unsigned>(client.width), static_cast<unsigned>(client.height), AllPlanes, ZPixmap);
+    Image image;
+    if (!shot)
+        return image;
+    image.width = client.width;
+    image.height = client.height;
+    image.pixels.reserve(static_cast<std::size_t>(client.width * client.height));
+    for (int y = 0; y < client.height; ++y) {
+        for (int x = 0; x < client.width; ++x)
+            image.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF));
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+void XSession::Image::SavePpm(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << ' ' << height << "\n255\n";
+    for (const std::uint32_t pixel : pixels) {
+        const char rgb[] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+        out.write(rgb, 3);
+    }
+}
+
+std::vector<long> XSession::CardinalProperty(Window window, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success && data) {
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const long*>(data);
+            values.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+std::vector<std::string> XSession::AtomProperty(Window window, const char* name)
+{
+    std::vector<std::string> names;
+    for (const long atom : CardinalProperty(window, name)) {
+        char* atomName = XGetAtomName(display_, static_cast<Atom>(atom));
+        if (atomName) {
+            names.emplace_back(atomName);
+            XFree(atomName);
+        }
+    }
+    return names;
+}
+
+std::string XSession::StringProperty(Window window, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success && data) {
+        if (format == 8)
+            value.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return value;
+}
+
+int XSession::TakeBells()
+{
+    XSync(display_, False);
+    int bells = 0;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == xkbEvent_ && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbBellNotify)
+            ++bells;
+    }
+    return bells;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+using Window = unsigned long; // an X window id, without Xlib's macros that clash with other headers
+
+// The X server as a person's hands and eyes: real key events through XTest, pixels read off the
+// screen, and the properties the window manager sees.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool WaitForWindowManager(std::chrono::milliseconds timeout);
+    // The client window whose _NET_WM_NAME is `title`, once it is mapped.
+    std::optional<Window> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+
+    // Presses and releases the key of `keysym`, with the modifier keysyms held around it.
+    void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+    void Sync();
+    void Settle(std::chrono::milliseconds time);
+
+    struct Rect {
+        int x, y, width, height;
+    };
+    // The client area's place on the screen, and the frame's the window manager put around it.
+    Rect ClientRect(Window window);
+    Rect FrameRect(Window window);
+
+    struct Image {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels; // 0xRRGGBB
+        std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+        void SavePpm(const std::string& path) const;
+    };
+    // What the screen shows of the window's client area.
+    Image Capture(Window window);
+
+    std::vector<long> CardinalProperty(Window window, const char* name);
+    std::vector<std::string> AtomProperty(Window window, const char* name);
+    std::string StringProperty(Window window, const char* name);
+
+    // Bells rung on the server since the last call (XKB BellNotify events).
+    int TakeBells();
+
+private:
+    _XDisplay* display_;
+    int xkbEvent_ = 0;
+};
