@@ -21,6 +21,7 @@ public:
     explicit TForm(TComponent& owner);
     ~TForm() override;
 
+    // The design: read when the window is made, and fixed from then on.
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption) { caption_ = caption; }
     // The outer frame's top-left corner, in screen pixels.

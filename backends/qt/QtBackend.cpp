@@ -36,6 +36,11 @@ QtBackend::~QtBackend()
 {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
+    for (int& end : sessionEndPipe) {
+        if (end >= 0)
+            close(end);
+        end = -1;
+    }
 }
 
 // A logout or shutdown sends SIGTERM or SIGHUP: the loop ends as at the session manager's quit
