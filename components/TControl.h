@@ -32,6 +32,10 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
+    // What a screen reader calls the control; its caption when empty.
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
+
 protected:
     // Called before Enabled turns false, so that a focused control can give its focus away.
     virtual void Disabling() {}
@@ -51,4 +55,5 @@ private:
     bool enabled_ = true;
     TFont font_;
     TColor color_;
+    std::string accessibleName_;
 };

@@ -8,6 +8,14 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TForm& parent);
 
+    // Whether a screen reader is told of each new caption. A label that changes many times a
+    // second is better read on demand.
+    bool AnnounceChanges() const { return announceChanges_; }
+    void SetAnnounceChanges(bool announce) { announceChanges_ = announce; }
+
 protected:
     void AdjustSize() override;
+
+private:
+    bool announceChanges_ = true;
 };

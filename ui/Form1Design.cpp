@@ -25,21 +25,26 @@ TForm1::TForm1(TComponent& Owner) : TForm(Owner)
     Label1 = Create<TLabel>();
     Label1->SetBounds(64, 8, 209, 12);
     Label1->SetCaption("準備が出来たら、下のボタンを押してね！");
+    Label1->SetAccessibleName("説明");
 
     Label2 = Create<TLabel>();
     Label2->SetBounds(176, 168, 26, 12);
     Label2->SetCaption("00.00");
+    Label2->SetAccessibleName("掛かった時間（秒）");
+    Label2->SetAnnounceChanges(false); // ten times a second: read on demand
 
     Label3 = Create<TLabel>();
     Label3->SetBounds(8, 96, 312, 24);
     Label3->SetFont(kAlphabetFont);
     Label3->SetCaption(kAlphabet);
+    Label3->SetAccessibleName("お手本");
 
     Label4 = Create<TLabel>();
     Label4->SetBounds(8, 128, 312, 24);
     Label4->SetFont(kProgressFont);
     Label4->SetColor(clWhite);
     Label4->SetCaption(kAlphabet);
+    Label4->SetAccessibleName("入力した文字");
 
     Label5 = Create<TLabel>();
     Label5->SetBounds(88, 168, 75, 12);

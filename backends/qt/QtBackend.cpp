@@ -2,6 +2,7 @@
 
 #include "QtTimer.h"
 #include "QtWindow.h"
+#include "QtWindowAccessible.h"
 #include "app/resources/MAINICON.xpm"
 #include "components/TApplication.h"
 
@@ -29,6 +30,7 @@ QtBackend::QtBackend(int& argc, char** argv) : application_(argc, argv)
 {
     // The form decides when the program ends, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
+    QAccessible::installFactory(QtAccessibleFactory);
     EndOnSessionSignals();
 }
 

@@ -3,6 +3,7 @@
 #include "QtColors.h"
 #include "QtFonts.h"
 #include "QtKeyMap.h"
+#include "QtLabelAccessible.h"
 #include "components/TButton.h"
 #include "components/TForm.h"
 #include "components/TLabel.h"
@@ -10,6 +11,8 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 QtWindow::QtWindow(TForm& form, QtFonts& fonts)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -25,6 +28,12 @@ QtWindow::QtWindow(TForm& form, QtFonts& fonts)
         if (auto* button = dynamic_cast<TButton*>(control))
             AddButton(*button);
     }
+}
+
+QtWindow::~QtWindow()
+{
+    for (const LabelAccessible& label : labelAccessibles_)
+        QAccessible::deleteAccessibleInterface(label.id);
 }
 
 void QtWindow::AddButton(TButton& button)
@@ -69,7 +78,42 @@ void QtWindow::ControlChanged(TControl& control)
             return;
         }
     }
+    // Left and top stay put while the width follows the caption: repaint to the right edge.
     update(control.Left(), control.Top(), width() - control.Left(), control.Height());
+    if (QtLabelAccessible* accessible = AccessibleOf(control))
+        accessible->CaptionChanged();
+}
+
+std::vector<QAccessibleInterface*> QtWindow::AccessibleChildren()
+{
+    std::vector<QAccessibleInterface*> children;
+    for (const TControl* control : form_.Controls()) {
+        const auto button = std::find_if(buttons_.begin(), buttons_.end(),
+                                         [&](const Button& b) { return b.control == control; });
+        if (button != buttons_.end()) {
+            children.push_back(QAccessible::queryAccessibleInterface(button->widget));
+            continue;
+        }
+        const auto* label = dynamic_cast<const TLabel*>(control);
+        if (!label)
+            continue;
+        QtLabelAccessible* accessible = AccessibleOf(*label);
+        if (!accessible) {
+            accessible = new QtLabelAccessible(*label, *this);
+            labelAccessibles_.push_back({label, accessible, QAccessible::registerAccessibleInterface(accessible)});
+        }
+        children.push_back(accessible);
+    }
+    return children;
+}
+
+QtLabelAccessible* QtWindow::AccessibleOf(const TControl& control) const
+{
+    for (const LabelAccessible& label : labelAccessibles_) {
+        if (label.control == &control)
+            return label.accessible;
+    }
+    return nullptr;
 }
 
 void QtWindow::FocusChanged()

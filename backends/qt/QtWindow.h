@@ -2,12 +2,14 @@
 
 #include "components/backend/NativeWindow.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <vector>
 
 class QPushButton;
 class QtFonts;
+class QtLabelAccessible;
 class TButton;
 class TForm;
 
@@ -17,11 +19,16 @@ class TForm;
 class QtWindow : public QWidget, public TNativeWindow {
 public:
     QtWindow(TForm& form, QtFonts& fonts);
+    ~QtWindow() override;
 
     void Show() override;
     void Hide() override;
     void ControlChanged(TControl& control) override;
     void FocusChanged() override;
+
+    // What a screen reader sees inside the window, in the order of the form's controls. The
+    // labels' part is made when first asked for.
+    std::vector<QAccessibleInterface*> AccessibleChildren();
 
 protected:
     bool event(QEvent* event) override;
@@ -38,7 +45,15 @@ private:
     void SyncButton(const Button& button);
     bool ForwardKey(QEvent* event);
 
+    struct LabelAccessible {
+        const TControl* control;
+        QtLabelAccessible* accessible; // owned by Qt's registry, under `id`
+        QAccessible::Id id;
+    };
+    QtLabelAccessible* AccessibleOf(const TControl& control) const;
+
     TForm& form_;
     QtFonts& fonts_;
     std::vector<Button> buttons_;
+    std::vector<LabelAccessible> labelAccessibles_;
 };

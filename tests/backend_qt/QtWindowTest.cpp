@@ -1,4 +1,5 @@
 #include "backends/qt/QtBackend.h"
+#include "backends/qt/QtLabelAccessible.h"
 #include "backends/qt/QtTimer.h"
 #include "components/TApplication.h"
 #include "components/TScreen.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,6 +15,8 @@
 #include <QWidget>
 
 #include <chrono>
+#include <iterator>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -88,6 +92,51 @@ TEST_F(QtWindowTest, QtFocusFollowsTheForm)
     Form1->Button1->SetEnabled(false);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(window->focusWidget(), window);
+}
+
+TEST_F(QtWindowTest, ScreenReadersSeeEachPartByNameAndRoleAndReadItsText)
+{
+
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->role(), QAccessible::Window);
+    const struct {
+        QAccessible::Role role;
+        const char* name;
+    } expected[] = {
+        {QAccessible::StaticText, "説明"},         {QAccessible::StaticText, "掛かった時間（秒）"},
+        {QAccessible::StaticText, "お手本"},       {QAccessible::StaticText, "入力した文字"},
+        {QAccessible::StaticText, "掛かった時間："}, {QAccessible::StaticText, "秒"},
+        {QAccessible::Button, "START"},
+    };
+    ASSERT_EQ(root->childCount(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        EXPECT_EQ(child->role(), expected[i].role) << i;
+        EXPECT_EQ(child->text(QAccessible::Name).toStdString(), expected[i].name) << i;
+        EXPECT_EQ(root->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), root);
+    }
+    QAccessibleTextInterface* progress = root->child(3)->textInterface();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->text(0, -1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+
+    Form1->Label2->SetCaption("  0.10");
+    EXPECT_EQ(root->child(1)->textInterface()->text(0, -1), QStringLiteral("  0.10"));
+}
+
+TEST_F(QtWindowTest, TypingIsAnnouncedAsAnInsertionAndARestartAsAnUpdate)
+{
+    QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window)->child(3);
+    const auto typed = QtLabelAccessible::ChangeEvent(progress, QStringLiteral("AB"), QStringLiteral("ABC"));
+    ASSERT_EQ(typed->type(), QAccessible::TextInserted);
+    EXPECT_EQ(static_cast<QAccessibleTextInsertEvent&>(*typed).changePosition(), 2);
+    EXPECT_EQ(static_cast<QAccessibleTextInsertEvent&>(*typed).textInserted(), QStringLiteral("C"));
+
+    const auto restarted = QtLabelAccessible::ChangeEvent(progress, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), {});
+    ASSERT_EQ(restarted->type(), QAccessible::TextUpdated);
+    EXPECT_EQ(static_cast<QAccessibleTextUpdateEvent&>(*restarted).textRemoved(),
+              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
 }
 
 TEST(QtTimer, IsPreciseAndEnablingStartsAFreshInterval)

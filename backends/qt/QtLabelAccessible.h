@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include <memory>
+
+class QWidget;
+class TLabel;
+
+// A painted label as a screen reader sees it: static text whose name says what it is and whose
+// text is its caption, read on demand through the text interface.
+class QtLabelAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+public:
+    QtLabelAccessible(const TLabel& label, QWidget& window);
+
+    // The caption changed; tells assistive technology when the label announces its changes.
+    void CaptionChanged();
+    // An appended tail is an insertion at the end; anything else replaces the text.
+    static std::unique_ptr<QAccessibleEvent> ChangeEvent(QAccessibleInterface* label, const QString& before,
+                                                         const QString& after);
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTextInterface: read-only text, no caret, no selection.
+    void selection(int, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+    QString Caption() const;
+
+    const TLabel& label_;
+    QWidget& window_;
+    QString announced_;
+};
