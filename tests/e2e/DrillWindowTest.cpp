@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,15 +32,16 @@ std::string ArtifactPath(const std::string& name)
     return std::string(folder ? folder : ".") + "/" + name + ".ppm";
 }
 
-// Runs the program with its standard error in `errorFile`; `display` replaces DISPLAY if given.
-pid_t Launch(const std::string& errorFile, const char* display = nullptr)
+// Runs the program with its standard error in `errorFile` and `environment` (NAME, value pairs)
+// added to its environment.
+pid_t Launch(const std::string& errorFile, const std::vector<std::pair<const char*, const char*>>& environment = {})
 {
     const pid_t pid = fork();
     if (pid == 0) {
         const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(error, STDERR_FILENO);
-        if (display)
-            setenv("DISPLAY", display, 1);
+        for (const auto& [name, value] : environment)
+            setenv(name, value, 1);
         execl(Program(), Program(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -73,18 +75,21 @@ constexpr int kCell = 12; // one letter of the fixed-pitch alphabet
 
 class DrillWindow : public testing::Test {
 protected:
+    explicit DrillWindow(int scale = 1) : scale(scale) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(x.WaitForWindowManager(5s)) << "no window manager on " << std::getenv("DISPLAY");
         errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
-        pid = Launch(errorFile);
+        const std::string scaleFactor = std::to_string(scale);
+        pid = Launch(errorFile, {{"QT_SCALE_FACTOR", scaleFactor.c_str()}});
         const auto found = x.WaitForWindow("ホルネマ", 10s);
         ASSERT_TRUE(found) << "no window; standard error: " << ReadFile(errorFile);
         window = *found;
         // Mapped is not painted: wait for the designed alphabet on the window's own background.
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         do {
-            background = x.Capture(window).At(330, 200);
+            background = x.Capture(window).At(330 * scale, 200 * scale);
         } while (BandWidth() != 26 * kCell && std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(BandWidth(), 26 * kCell) << "the window never showed its design";
         x.TakeBells();
@@ -98,18 +103,20 @@ protected:
         }
     }
 
-    // How far the white band under the reference line reaches, in pixels from its left edge.
+    // How far the white band under the reference line reaches, in design pixels from its left edge.
     int BandWidth()
     {
         const XSession::Image shot = x.Capture(window);
-        int right = kBandLeft - 1;
-        for (int y = kBandTop; y < kBandTop + kBandHeight; ++y) {
-            for (int px = kBandLeft; px < shot.width; ++px) {
+        if (shot.width == 0)
+            return 0;
+        int right = kBandLeft * scale - 1;
+        for (int y = kBandTop * scale; y < (kBandTop + kBandHeight) * scale; ++y) {
+            for (int px = kBandLeft * scale; px < shot.width; ++px) {
                 if (shot.At(px, y) != background && px > right)
                     right = px;
             }
         }
-        return right - kBandLeft + 1;
+        return (right + 1) / scale - kBandLeft;
     }
 
     std::vector<std::uint32_t> TimeText()
@@ -156,6 +163,7 @@ protected:
         ASSERT_TRUE(BandBecomes(26 * kCell));
     }
 
+    const int scale; // Qt's device pixel ratio
     XSession x;
     std::string errorFile;
     pid_t pid = -1;
@@ -279,10 +287,48 @@ TEST_F(DrillWindow, TheSessionEndingEndsTheProgramWithZero)
     pid = -1;
 }
 
+class ScaledDrillWindow : public DrillWindow {
+protected:
+    ScaledDrillWindow() : DrillWindow(2) {}
+};
+
+TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
+{
+    const XSession::Rect client = x.ClientRect(window);
+    EXPECT_EQ(client.width, 2 * 336);
+    EXPECT_EQ(client.height, 2 * 207);
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    for (unsigned long letter = XK_a; letter <= XK_j; ++letter)
+        x.Tap(letter);
+    ASSERT_TRUE(BandBecomes(10 * kCell));
+
+    // Every line of the design is drawn within the window, none cut at its right edge.
+    const XSession::Image shot = x.Capture(window);
+    Save("06-scale-2");
+    const struct {
+        const char* what;
+        int top, height;
+    } lines[] = {{"instruction", 8, 12}, {"reference", 96, 24}, {"time", 168, 12}};
+    for (const auto& line : lines) {
+        int left = shot.width, right = -1;
+        for (int y = line.top * 2; y < (line.top + line.height) * 2; ++y) {
+            for (int px = 0; px < shot.width; ++px) {
+                if (shot.At(px, y) != background) {
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                }
+            }
+        }
+        EXPECT_GT(left, 0) << line.what;
+        EXPECT_LT(right, shot.width - 1) << line.what;
+    }
+}
+
 TEST(DrillWithoutADisplay, ReportsAnApplicationErrorAndExitsWithOne)
 {
     const std::string errorFile = ArtifactPath("no-display").replace(ArtifactPath("no-display").size() - 4, 4, ".txt");
-    const pid_t pid = Launch(errorFile, ":4242");
+    const pid_t pid = Launch(errorFile, {{"DISPLAY", ":4242"}});
     EXPECT_EQ(WaitForExit(pid, 10s), 1);
     EXPECT_EQ(ReadFile(errorFile).rfind("アプリケーション エラー", 0), 0u) << ReadFile(errorFile);
 }
