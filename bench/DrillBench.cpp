@@ -45,7 +45,7 @@ void TypeAlphabet(benchmark::State& state)
     DrillScenario s;
     s.Open();
     for (auto _ : state) {
-        s.Press(VK_RETURN);
+        s.Press(vk::Return);
         for (Word key = 'A'; key <= 'Z'; ++key)
             s.KeyDown(key);
     }
@@ -58,7 +58,7 @@ void WrongKey(benchmark::State& state)
 {
     DrillScenario s;
     s.Open();
-    s.Press(VK_RETURN);
+    s.Press(vk::Return);
     for (auto _ : state)
         s.KeyDown('Q');
 }

@@ -10,7 +10,7 @@ void TButton::Click()
 
 bool TButton::DialogKey(Word key, TShiftState shift)
 {
-    if (key != VK_RETURN || !shift.Empty() || !default_ || !Enabled())
+    if (key != vk::Return || !shift.Empty() || !default_ || !Enabled())
         return false;
     Click();
     return true;
@@ -18,13 +18,13 @@ bool TButton::DialogKey(Word key, TShiftState shift)
 
 void TButton::KeyDown(Word key, TShiftState)
 {
-    if (key == VK_SPACE)
+    if (key == vk::Space)
         spaceDown_ = true;
 }
 
 void TButton::KeyUp(Word key, TShiftState)
 {
-    if (key != VK_SPACE || !spaceDown_)
+    if (key != vk::Space || !spaceDown_)
         return;
     spaceDown_ = false;
     Click();

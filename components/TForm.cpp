@@ -29,7 +29,7 @@ void TForm::Show()
     if (visible_)
         return;
     if (!window_)
-        window_ = Application->Backend().CreateWindow(*this);
+        window_ = Application->Backend().CreateNativeWindow(*this);
     visible_ = true;
     if (OnShow)
         OnShow(*this);
@@ -112,17 +112,17 @@ void TForm::HandleCloseRequest()
 
 bool TForm::DialogKey(Word key, TShiftState shift)
 {
-    if (key == VK_TAB) {
+    if (key == vk::Tab) {
         if (shift.Contains(ssCtrl) || shift.Contains(ssAlt))
             return false;
         SelectNext(!shift.Contains(ssShift));
         return true;
     }
-    if (key >= VK_LEFT && key <= VK_DOWN) {
+    if (key >= vk::Left && key <= vk::Down) {
         // Arrows move between controls, never out of them to the window.
         if (!activeControl_)
             return false;
-        SelectNext(key == VK_RIGHT || key == VK_DOWN);
+        SelectNext(key == vk::Right || key == vk::Down);
         return true;
     }
     return std::any_of(tabOrder_.begin(), tabOrder_.end(),

@@ -7,13 +7,15 @@
 using Word = std::uint16_t;
 
 // Virtual-key codes the layer itself acts on. Letter keys are their capital letter's code.
-inline constexpr Word VK_TAB = 9;
-inline constexpr Word VK_RETURN = 13;
-inline constexpr Word VK_SPACE = 32;
-inline constexpr Word VK_LEFT = 37;
-inline constexpr Word VK_UP = 38;
-inline constexpr Word VK_RIGHT = 39;
-inline constexpr Word VK_DOWN = 40;
+namespace vk {
+inline constexpr Word Tab = 9;
+inline constexpr Word Return = 13;
+inline constexpr Word Space = 32;
+inline constexpr Word Left = 37;
+inline constexpr Word Up = 38;
+inline constexpr Word Right = 39;
+inline constexpr Word Down = 40;
+} // namespace vk
 
 enum class TShift : std::uint8_t { Shift = 1, Alt = 2, Ctrl = 4 };
 inline constexpr TShift ssShift = TShift::Shift;
@@ -45,7 +47,6 @@ inline constexpr TColor clWhite = TColor::White;
 inline constexpr TColor clBlue = TColor::Blue;
 
 enum class TFontCharset { Default, ShiftJis };
-inline constexpr TFontCharset SHIFTJIS_CHARSET = TFontCharset::ShiftJis;
 
 struct TFont {
     std::string Name;

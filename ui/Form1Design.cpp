@@ -4,9 +4,9 @@
 
 namespace {
 
-const TFont kWindowFont{"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET, 12, clWindowText};
-const TFont kAlphabetFont{"ＭＳ ゴシック", SHIFTJIS_CHARSET, 24, clWindowText};
-const TFont kProgressFont{"ＭＳ ゴシック", SHIFTJIS_CHARSET, 24, clBlue};
+const TFont kWindowFont{"ＭＳ Ｐゴシック", TFontCharset::ShiftJis, 12, clWindowText};
+const TFont kAlphabetFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText};
+const TFont kProgressFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clBlue};
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 } // namespace

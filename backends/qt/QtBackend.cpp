@@ -89,7 +89,7 @@ void QtBackend::ShowError(const std::string& title, const std::string& text)
     box.exec();
 }
 
-std::unique_ptr<TNativeWindow> QtBackend::CreateWindow(TForm& form)
+std::unique_ptr<TNativeWindow> QtBackend::CreateNativeWindow(TForm& form)
 {
     // X11 takes the window's class from the application name when its first window is made.
     const QString title = QString::fromStdString(Application->Title());

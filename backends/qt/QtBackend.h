@@ -20,7 +20,7 @@ public:
     std::unique_ptr<TNativeTimer> CreateTimer(std::function<void()> expired) override;
     TSize MeasureText(const TFont& font, std::string_view text) override;
     void ShowError(const std::string& title, const std::string& text) override;
-    std::unique_ptr<TNativeWindow> CreateWindow(TForm& form) override;
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(TForm& form) override;
     std::string ExecutablePath() override;
     void RunLoop() override;
     void Quit() override;

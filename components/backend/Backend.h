@@ -34,7 +34,7 @@ public:
     virtual void ShowError(const std::string& title, const std::string& text) = 0;
 
     // The hidden window of a form about to be shown, filled from the form and its controls.
-    virtual std::unique_ptr<TNativeWindow> CreateWindow(TForm& form) = 0;
+    virtual std::unique_ptr<TNativeWindow> CreateNativeWindow(TForm& form) = 0;
 
     // The running program's file, with its folder.
     virtual std::string ExecutablePath() = 0;

@@ -28,7 +28,7 @@ void StartRun(DrillScenario& s, std::uint32_t tickCount = 1000)
 {
     s.Open();
     s.backend.tickCount = tickCount;
-    s.Press(VK_RETURN);
+    s.Press(vk::Return);
 }
 
 void FinishRun(DrillScenario& s)
@@ -49,8 +49,8 @@ const Case kCases[] = {
      [](DrillScenario& s) {
          StartRun(s);
          s.Type("AB");
-         for (const Word key : {Word{'A'}, Word{'D'}, Word{'Z'}, VK_RETURN, Word{27}, VK_SPACE, VK_LEFT, VK_UP,
-                                VK_RIGHT, VK_DOWN, VK_TAB, Word{97}, Word{0}, Word{0xFFFF}})
+         for (const Word key : {Word{'A'}, Word{'D'}, Word{'Z'}, vk::Return, Word{27}, vk::Space, vk::Left, vk::Up,
+                                vk::Right, vk::Down, vk::Tab, Word{97}, Word{0}, Word{0xFFFF}})
              s.Press(key);
      },
      {"00.00", "AB", false, true, true, 2}},
@@ -78,7 +78,7 @@ const Case kCases[] = {
      {"00.00", kAlphabet, true, false, false, 26}},
     {"TicksAfterTheFinishChangeNothing", [](DrillScenario& s) { FinishRun(s); s.Tick(9000); },
      {"  4.32", kAlphabet, true, false, false, 26}},
-    {"EnterAfterAFinishStartsAFreshRun", [](DrillScenario& s) { FinishRun(s); s.Press(VK_RETURN); },
+    {"EnterAfterAFinishStartsAFreshRun", [](DrillScenario& s) { FinishRun(s); s.Press(vk::Return); },
      {"00.00", "", false, true, true, 0}},
     {"KeysAfterAFinishWalkOnUpTheCodeTable",
      [](DrillScenario& s) {
@@ -91,7 +91,7 @@ const Case kCases[] = {
     {"TabAfterAFinishSendsLettersToTheButton",
      [](DrillScenario& s) {
          FinishRun(s);
-         s.Press(VK_TAB);
+         s.Press(vk::Tab);
          s.Press(91);
      },
      {"  4.32", kAlphabet, true, false, false, 26}},
@@ -164,7 +164,7 @@ TEST(Drill, ARestartTakesANewStartTick)
     DrillScenario s;
     FinishRun(s);
     s.backend.tickCount = 90'000;
-    s.Press(VK_RETURN);
+    s.Press(vk::Return);
     s.Tick(90'250);
     EXPECT_EQ(s.Fields().StartTick(), 90'000);
     EXPECT_EQ(s.TimeText(), "  0.25");
@@ -191,7 +191,7 @@ TEST(Drill, NoTimerAtStartLeavesTheRunGoingWithoutAClock)
     EXPECT_FALSE(s.TimerEnabled());
 
     s.backend.timersAvailable = true;
-    s.Press(VK_RETURN);
+    s.Press(vk::Return);
     EXPECT_TRUE(s.TimerTicking());
     EXPECT_EQ(s.backend.errors.size(), 1u);
 }
@@ -211,7 +211,7 @@ TEST(Drill, NoTimerAtATickFreezesTheTimeJustWritten)
     s.Type(kAlphabet);
     EXPECT_TRUE(s.StartEnabled());
     s.backend.timersAvailable = true;
-    s.Press(VK_RETURN);
+    s.Press(vk::Return);
     s.Tick(4000);
     EXPECT_EQ(s.TimeText(), "  0.50");
 }

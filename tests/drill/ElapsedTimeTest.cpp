@@ -95,7 +95,7 @@ std::string ReferenceText(double seconds)
         while (i > 0 && kept[i - 1] == '9')
             kept[--i] = '0';
         if (i == 0)
-            kept.insert(0, "1");
+            kept = "1" + kept;
         else
             ++kept[i - 1];
     }

@@ -26,10 +26,17 @@ const char* Program()
     return program ? program : "horunema";
 }
 
+// The Windows build under Wine, whose X window includes the frame that Wine draws.
+bool TargetIsWindows()
+{
+    const char* target = std::getenv("HORUNEMA_E2E_TARGET");
+    return target && std::string(target) == "windows";
+}
+
 std::string ArtifactPath(const std::string& name)
 {
     const char* folder = std::getenv("HORUNEMA_ARTIFACTS");
-    return std::string(folder ? folder : ".") + "/" + name + ".ppm";
+    return std::string(folder ? folder : ".") + "/" + (TargetIsWindows() ? "windows-" : "") + name + ".ppm";
 }
 
 // Runs the program with its standard error in `errorFile` and `environment` (NAME, value pairs)
@@ -38,6 +45,7 @@ pid_t Launch(const std::string& errorFile, const std::vector<std::pair<const cha
 {
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0); // a group of its own, so that a launcher's children end with it
         const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(error, STDERR_FILENO);
         for (const auto& [name, value] : environment)
@@ -86,27 +94,43 @@ protected:
         const auto found = x.WaitForWindow("ホルネマ", 10s);
         ASSERT_TRUE(found) << "no window; standard error: " << ReadFile(errorFile);
         window = *found;
+        client = ClientArea();
         // Mapped is not painted: wait for the designed alphabet on the window's own background.
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         do {
-            background = x.Capture(window).At(330 * scale, 200 * scale);
+            background = x.Capture(client).At(330 * scale, 200 * scale);
         } while (BandWidth() != 26 * kCell && std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(BandWidth(), 26 * kCell) << "the window never showed its design";
+        ASSERT_TRUE(x.WaitForFocus(window, 5s)) << "the window never got the keyboard focus";
+        if (TargetIsWindows())
+            x.Settle(200ms); // Wine turns the X focus into the window's activation a little later
         x.TakeBells();
     }
 
     void TearDown() override
     {
         if (pid > 0 && WaitForExit(pid, 0ms) == -1) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+    }
+
+    // The client area on screen. Wine's dialog frame has equal borders left, right and below,
+    // and the caption above.
+    XSession::Rect ClientArea()
+    {
+        XSession::Rect area = x.ClientRect(window);
+        if (TargetIsWindows()) {
+            const int border = (area.width - 336) / 2;
+            area = {area.x + border, area.y + area.height - 207 - border, 336, 207};
+        }
+        return area;
     }
 
     // How far the white band under the reference line reaches, in design pixels from its left edge.
     int BandWidth()
     {
-        const XSession::Image shot = x.Capture(window);
+        const XSession::Image shot = x.Capture(client);
         if (shot.width == 0)
             return 0;
         int right = kBandLeft * scale - 1;
@@ -121,7 +145,7 @@ protected:
 
     std::vector<std::uint32_t> TimeText()
     {
-        const XSession::Image shot = x.Capture(window);
+        const XSession::Image shot = x.Capture(client);
         std::vector<std::uint32_t> pixels;
         for (int y = 166; y < 182; ++y) {
             for (int px = 170; px < 280; ++px)
@@ -154,7 +178,7 @@ protected:
         return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << width;
     }
 
-    void Save(const std::string& name) { x.Capture(window).SavePpm(ArtifactPath(name)); }
+    void Save(const std::string& name) { x.Capture(client).SavePpm(ArtifactPath(name)); }
 
     void TypeAlphabet()
     {
@@ -168,11 +192,20 @@ protected:
     std::string errorFile;
     pid_t pid = -1;
     Window window = 0;
+    XSession::Rect client{};
     std::uint32_t background = 0;
 };
 
+#define LINUX_ONLY()                                                                                                   \
+    if (TargetIsWindows())                                                                                             \
+    GTEST_SKIP() << "a Linux desktop's concern"
+#define WINDOWS_ONLY()                                                                                                 \
+    if (!TargetIsWindows())                                                                                            \
+    GTEST_SKIP() << "the Windows build's concern"
+
 TEST_F(DrillWindow, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButton)
 {
+    LINUX_ONLY();
     const XSession::Rect frame = x.FrameRect(window);
     const XSession::Rect client = x.ClientRect(window);
     EXPECT_EQ(frame.x, 192);
@@ -204,6 +237,31 @@ TEST_F(DrillWindow, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButton)
     EXPECT_EQ(wmClass.substr(wmClass.find('\0') + 1), std::string("horunema\0", 9));
     EXPECT_EQ(x.StringProperty(window, "_NET_WM_ICON_NAME"), "horunema");
     EXPECT_FALSE(x.CardinalProperty(window, "_NET_WM_ICON").empty());
+    Save("01-start-up");
+}
+
+TEST_F(DrillWindow, OnWindowsHasADialogFrameOwnedByTheTaskbarWindow)
+{
+    WINDOWS_ONLY();
+    const XSession::Rect frame = x.FrameRect(window);
+    EXPECT_EQ(frame.x, 192);
+    EXPECT_EQ(frame.y, 107);
+    const XSession::Rect outer = x.ClientRect(window);
+    EXPECT_GT(client.y - outer.y, client.x - outer.x) << "no caption above the client area";
+
+    const std::vector<long> motif = x.CardinalProperty(window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 2u);
+    constexpr long kResize = 2, kMinimize = 8, kMaximize = 16, kClose = 32;
+    EXPECT_EQ(motif[1] & (kResize | kMinimize | kMaximize), 0) << "functions " << motif[1];
+    EXPECT_NE(motif[1] & kClose, 0);
+
+    // The form has no taskbar button of its own: its owner, the application's window, carries it
+    // with the application's title.
+    const std::vector<std::string> states = x.AtomProperty(window, "_NET_WM_STATE");
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR"), states.end());
+    const std::vector<long> owner = x.CardinalProperty(window, "WM_TRANSIENT_FOR");
+    ASSERT_EQ(owner.size(), 1u);
+    EXPECT_EQ(x.StringProperty(static_cast<Window>(owner[0]), "_NET_WM_NAME"), "horunema");
     Save("01-start-up");
 }
 
@@ -282,6 +340,7 @@ TEST_F(DrillWindow, AltF4DuringARunEndsTheProgramWithZero)
 
 TEST_F(DrillWindow, TheSessionEndingEndsTheProgramWithZero)
 {
+    LINUX_ONLY();
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 5s), 0);
     pid = -1;
@@ -290,6 +349,13 @@ TEST_F(DrillWindow, TheSessionEndingEndsTheProgramWithZero)
 class ScaledDrillWindow : public DrillWindow {
 protected:
     ScaledDrillWindow() : DrillWindow(2) {}
+
+    void SetUp() override
+    {
+        if (TargetIsWindows())
+            GTEST_SKIP() << "Qt's scaling";
+        DrillWindow::SetUp();
+    }
 };
 
 TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
@@ -304,7 +370,7 @@ TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
     ASSERT_TRUE(BandBecomes(10 * kCell));
 
     // Every line of the design is drawn within the window, none cut at its right edge.
-    const XSession::Image shot = x.Capture(window);
+    const XSession::Image shot = x.Capture(client);
     Save("06-scale-2");
     const struct {
         const char* what;
@@ -327,6 +393,7 @@ TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
 
 TEST(DrillWithoutADisplay, ReportsAnApplicationErrorAndExitsWithOne)
 {
+    LINUX_ONLY();
     const std::string errorFile = ArtifactPath("no-display").replace(ArtifactPath("no-display").size() - 4, 4, ".txt");
     const pid_t pid = Launch(errorFile, {{"DISPLAY", ":4242"}});
     EXPECT_EQ(WaitForExit(pid, 10s), 1);

@@ -83,6 +83,16 @@ std::optional<Window> XSession::WaitForWindow(const std::string& title, std::chr
     return found;
 }
 
+bool XSession::WaitForFocus(Window window, std::chrono::milliseconds timeout)
+{
+    return PollUntil(timeout, [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        return focus == window;
+    });
+}
+
 void XSession::Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers)
 {
     for (const unsigned long modifier : modifiers)
@@ -134,10 +144,9 @@ XSession::Rect XSession::FrameRect(Window window)
     return {attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
-XSession::Image XSession::Capture(Window window)
+XSession::Image XSession::Capture(const Rect& client)
 {
     XSync(display_, False);
-    const Rect client = ClientRect(window);
     XImage* shot = XGetImage(display_, DefaultRootWindow(display_), client.x, client.y,
                              static_cast<unsigned>(client.width), static_cast<unsigned>(client.height), AllPlanes, ZPixmap);
     Image image;

@@ -23,6 +23,9 @@ public:
     // The client window whose _NET_WM_NAME is `title`, once it is mapped.
     std::optional<Window> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
 
+    // Until the window manager has given `window` the keyboard focus.
+    bool WaitForFocus(Window window, std::chrono::milliseconds timeout);
+
     // Presses and releases the key of `keysym`, with the modifier keysyms held around it.
     void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
     void Sync();
@@ -42,8 +45,8 @@ public:
         std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
         void SavePpm(const std::string& path) const;
     };
-    // What the screen shows of the window's client area.
-    Image Capture(Window window);
+    // What the screen shows of `area`, in screen pixels.
+    Image Capture(const Rect& area);
 
     std::vector<long> CardinalProperty(Window window, const char* name);
     std::vector<std::string> AtomProperty(Window window, const char* name);

@@ -46,7 +46,7 @@ TSize FakeBackend::MeasureText(const TFont& font, std::string_view text)
     return {width, font.Height};
 }
 
-std::unique_ptr<TNativeWindow> FakeBackend::CreateWindow(TForm&)
+std::unique_ptr<TNativeWindow> FakeBackend::CreateNativeWindow(TForm&)
 {
     auto window = std::make_unique<Window>();
     window_ = window.get();

@@ -54,7 +54,7 @@ public:
     // fixed-pitch faces measure.
     TSize MeasureText(const TFont& font, std::string_view text) override;
     void ShowError(const std::string& title, const std::string& text) override { errors.push_back({title, text}); }
-    std::unique_ptr<TNativeWindow> CreateWindow(TForm& form) override;
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(TForm& form) override;
     std::string ExecutablePath() override { return executablePath; }
     void RunLoop() override;
     void Quit() override { quitRequests++; }

@@ -14,14 +14,14 @@ void Enter(DrillScenario& s, Situation situation)
     s.Open();
     if (situation == Situation::BeforeFirstStart)
         return;
-    s.Press(VK_RETURN);
+    s.Press(vk::Return);
     if (situation == Situation::RunningAfterSwitch)
         s.SwitchAwayAndBack();
     if (situation == Situation::Running || situation == Situation::RunningAfterSwitch)
         return;
     s.Type("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     if (situation == Situation::FinishedAfterTab)
-        s.Press(VK_TAB);
+        s.Press(vk::Tab);
     if (situation == Situation::FinishedAfterSwitch)
         s.SwitchAwayAndBack();
 }
@@ -41,39 +41,39 @@ struct Row {
 
 const Row kRows[] = {
     {"BeforeStart_Letter", Situation::BeforeFirstStart, 'A', {}, false, false, true},
-    {"BeforeStart_Enter", Situation::BeforeFirstStart, VK_RETURN, {}, false, true, false},
-    {"BeforeStart_Tab", Situation::BeforeFirstStart, VK_TAB, {}, false, false, true},
-    {"BeforeStart_Space", Situation::BeforeFirstStart, VK_SPACE, {}, false, true, false},
-    {"BeforeStart_Arrow", Situation::BeforeFirstStart, VK_LEFT, {}, false, false, true},
+    {"BeforeStart_Enter", Situation::BeforeFirstStart, vk::Return, {}, false, true, false},
+    {"BeforeStart_Tab", Situation::BeforeFirstStart, vk::Tab, {}, false, false, true},
+    {"BeforeStart_Space", Situation::BeforeFirstStart, vk::Space, {}, false, true, false},
+    {"BeforeStart_Arrow", Situation::BeforeFirstStart, vk::Left, {}, false, false, true},
     {"BeforeStart_Escape", Situation::BeforeFirstStart, kEscape, {}, false, false, true},
 
     {"Running_Letter", Situation::Running, 'A', {}, true, false, false},
     {"Running_AltLetter", Situation::Running, 'A', {ssAlt}, true, false, false},
-    {"Running_Enter", Situation::Running, VK_RETURN, {}, true, false, false},
-    {"Running_Tab", Situation::Running, VK_TAB, {}, false, false, false},
-    {"Running_ShiftTab", Situation::Running, VK_TAB, {ssShift}, false, false, false},
-    {"Running_Space", Situation::Running, VK_SPACE, {}, true, false, false},
-    {"Running_Arrow", Situation::Running, VK_DOWN, {}, true, false, false},
+    {"Running_Enter", Situation::Running, vk::Return, {}, true, false, false},
+    {"Running_Tab", Situation::Running, vk::Tab, {}, false, false, false},
+    {"Running_ShiftTab", Situation::Running, vk::Tab, {ssShift}, false, false, false},
+    {"Running_Space", Situation::Running, vk::Space, {}, true, false, false},
+    {"Running_Arrow", Situation::Running, vk::Down, {}, true, false, false},
     {"Running_Escape", Situation::Running, kEscape, {}, true, false, false},
     {"RunningAfterSwitch_Letter", Situation::RunningAfterSwitch, 'A', {}, true, false, false},
 
     {"Finished_NextCode", Situation::Finished, kNextAfterZ, {}, true, false, false},
-    {"Finished_Enter", Situation::Finished, VK_RETURN, {}, false, true, false},
-    {"Finished_ShiftEnter", Situation::Finished, VK_RETURN, {ssShift}, true, false, false},
-    {"Finished_Tab", Situation::Finished, VK_TAB, {}, false, false, true},
-    {"Finished_ShiftTab", Situation::Finished, VK_TAB, {ssShift}, false, false, true},
-    {"Finished_CtrlTab", Situation::Finished, VK_TAB, {ssCtrl}, true, false, false},
-    {"Finished_Space", Situation::Finished, VK_SPACE, {}, true, false, false},
-    {"Finished_Arrow", Situation::Finished, VK_RIGHT, {}, true, false, false},
+    {"Finished_Enter", Situation::Finished, vk::Return, {}, false, true, false},
+    {"Finished_ShiftEnter", Situation::Finished, vk::Return, {ssShift}, true, false, false},
+    {"Finished_Tab", Situation::Finished, vk::Tab, {}, false, false, true},
+    {"Finished_ShiftTab", Situation::Finished, vk::Tab, {ssShift}, false, false, true},
+    {"Finished_CtrlTab", Situation::Finished, vk::Tab, {ssCtrl}, true, false, false},
+    {"Finished_Space", Situation::Finished, vk::Space, {}, true, false, false},
+    {"Finished_Arrow", Situation::Finished, vk::Right, {}, true, false, false},
 
     {"FinishedAfterTab_NextCode", Situation::FinishedAfterTab, kNextAfterZ, {}, false, false, true},
-    {"FinishedAfterTab_Enter", Situation::FinishedAfterTab, VK_RETURN, {}, false, true, false},
-    {"FinishedAfterTab_Tab", Situation::FinishedAfterTab, VK_TAB, {}, false, false, true},
-    {"FinishedAfterTab_Space", Situation::FinishedAfterTab, VK_SPACE, {}, false, true, false},
-    {"FinishedAfterTab_Arrow", Situation::FinishedAfterTab, VK_UP, {}, false, false, true},
+    {"FinishedAfterTab_Enter", Situation::FinishedAfterTab, vk::Return, {}, false, true, false},
+    {"FinishedAfterTab_Tab", Situation::FinishedAfterTab, vk::Tab, {}, false, false, true},
+    {"FinishedAfterTab_Space", Situation::FinishedAfterTab, vk::Space, {}, false, true, false},
+    {"FinishedAfterTab_Arrow", Situation::FinishedAfterTab, vk::Up, {}, false, false, true},
     {"FinishedAfterSwitch_NextCode", Situation::FinishedAfterSwitch, kNextAfterZ, {}, false, false, true},
-    {"FinishedAfterSwitch_Enter", Situation::FinishedAfterSwitch, VK_RETURN, {}, false, true, false},
-    {"FinishedAfterSwitch_Space", Situation::FinishedAfterSwitch, VK_SPACE, {}, false, true, false},
+    {"FinishedAfterSwitch_Enter", Situation::FinishedAfterSwitch, vk::Return, {}, false, true, false},
+    {"FinishedAfterSwitch_Space", Situation::FinishedAfterSwitch, vk::Space, {}, false, true, false},
 };
 
 class KeyRouting : public testing::TestWithParam<Row> {};
@@ -120,11 +120,11 @@ TEST(Form1Focus, SpaceClicksOnlyWhenItWentDownOnTheButton)
     DrillScenario s;
     Enter(s, Situation::Finished);
     s.startClicks = 0;
-    s.KeyDown(VK_SPACE); // on the window: a wrong key for the drill
-    s.Press(VK_TAB);
-    s.KeyUp(VK_SPACE);
+    s.KeyDown(vk::Space); // on the window: a wrong key for the drill
+    s.Press(vk::Tab);
+    s.KeyUp(vk::Space);
     EXPECT_EQ(s.startClicks, 0);
-    s.Press(VK_SPACE);
+    s.Press(vk::Space);
     EXPECT_EQ(s.startClicks, 1);
 }
 

@@ -1,0 +1,25 @@
+#include "Win32Fonts.h"
+
+#include "Win32Text.h"
+
+Win32Fonts::~Win32Fonts()
+{
+    for (const Entry& entry : entries_)
+        DeleteObject(entry.font);
+}
+
+HFONT Win32Fonts::Font(const TFont& font)
+{
+    // Colour is drawn, not selected: faces differ only by name, height and character set.
+    for (const Entry& entry : entries_) {
+        if (entry.design.Name == font.Name && entry.design.Height == font.Height && entry.design.Charset == font.Charset)
+            return entry.font;
+    }
+    const BYTE charset = font.Charset == TFontCharset::ShiftJis ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+    // A negative height asks for the character height, internal leading not included.
+    const HFONT created = CreateFontW(-font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                      Wide(font.Name).c_str());
+    entries_.push_back({font, created});
+    return created;
+}

@@ -1,0 +1,223 @@
+#include "Win32Window.h"
+
+#include "Win32Colors.h"
+#include "Win32Fonts.h"
+#include "Win32Text.h"
+#include "components/Errors.h"
+#include "components/TButton.h"
+#include "components/TForm.h"
+#include "components/TLabel.h"
+
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+constexpr const wchar_t* kOriginalProc = L"HorunemaOriginalProc";
+constexpr const wchar_t* kOwner = L"HorunemaWindow";
+
+TShiftState CurrentShiftState()
+{
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0)
+        shift.Include(ssAlt);
+    return shift;
+}
+
+} // namespace
+
+Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner) : form_(form), fonts_(fonts), owner_(owner)
+{
+    RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
+    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    hwnd_ = CreateWindowExW(kExStyle, kClassName, Wide(form.Caption()).c_str(), kStyle, form.Left(), form.Top(),
+                            outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
+                            GetModuleHandleW(nullptr), this);
+    if (!hwnd_)
+        throw Exception("ウィンドウを作成できません");
+    // A dialog frame's window menu: move and close only.
+    const HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+    for (TControl* control : form.Controls()) {
+        if (auto* button = dynamic_cast<TButton*>(control))
+            AddButton(*button);
+    }
+}
+
+Win32Window::~Win32Window()
+{
+    DestroyWindow(hwnd_);
+}
+
+void Win32Window::AddButton(TButton& button)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | (button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    const HWND hwnd = CreateWindowExW(0, L"BUTTON", L"", style, 0, 0, 0, 0, hwnd_,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttons_.size() + 1)),
+                                      GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd)
+        throw Exception("ボタンを作成できません");
+    // Its keys go to the form first; only what the form lets through reaches the control.
+    SetPropW(hwnd, kOwner, this);
+    SetPropW(hwnd, kOriginalProc,
+             reinterpret_cast<HANDLE>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc))));
+    buttons_.push_back({&button, hwnd});
+    SyncButton(buttons_.back());
+}
+
+void Win32Window::SyncButton(const Button& button)
+{
+    const TButton& control = *button.control;
+    SetWindowTextW(button.hwnd, Wide(control.Caption()).c_str());
+    SendMessageW(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control.Font())), FALSE);
+    MoveWindow(button.hwnd, control.Left(), control.Top(), control.Width(), control.Height(), TRUE);
+    EnableWindow(button.hwnd, control.Enabled());
+}
+
+void Win32Window::Show()
+{
+    ShowWindow(hwnd_, SW_SHOW);
+}
+
+void Win32Window::Hide()
+{
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+void Win32Window::ControlChanged(TControl& control)
+{
+    for (const Button& button : buttons_) {
+        if (button.control == &control) {
+            SyncButton(button);
+            return;
+        }
+    }
+    // Left and top stay put while the width follows the caption: repaint to the right edge.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const RECT area{control.Left(), control.Top(), client.right, control.Top() + control.Height()};
+    InvalidateRect(hwnd_, &area, FALSE);
+}
+
+void Win32Window::FocusChanged()
+{
+    const TWinControl* active = form_.ActiveControl();
+    for (const Button& button : buttons_) {
+        if (button.control == active) {
+            // Show the focus cue whatever moved the focus.
+            SendMessageW(button.hwnd, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+            SetFocus(button.hwnd);
+            return;
+        }
+    }
+    SetFocus(hwnd_);
+}
+
+bool Win32Window::ForwardKey(UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        form_.HandleKeyDown(static_cast<Word>(wParam), CurrentShiftState());
+        // Alt+F4 and Alt+Space still go on to the system as system keys.
+        return message == WM_KEYDOWN;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        form_.HandleKeyUp(static_cast<Word>(wParam), CurrentShiftState());
+        return message == WM_KEYUP;
+    case WM_CHAR:
+        return true;
+    case WM_SYSCHAR:
+        // No menu to take Alt+letter: without this the system would ding. Alt+Space opens the
+        // window menu as usual.
+        return wParam != L' ';
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK Win32Window::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* window = static_cast<Win32Window*>(GetPropW(hwnd, kOwner));
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOriginalProc));
+    if (window && window->ForwardKey(message, wParam))
+        return 0;
+    if (message == WM_NCDESTROY) {
+        RemovePropW(hwnd, kOwner);
+        RemovePropW(hwnd, kOriginalProc);
+    }
+    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Window::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window || window->hwnd_ != hwnd)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    return window->Handle(message, wParam, lParam);
+}
+
+LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (ForwardKey(message, wParam))
+        return 0;
+    switch (message) {
+    case WM_ACTIVATE:
+        // The form places the focus; the system's default would put it on the window.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            form_.HandleDeactivate();
+        else
+            form_.HandleActivate();
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            for (const Button& button : buttons_) {
+                if (button.hwnd == reinterpret_cast<HWND>(lParam))
+                    form_.HandleMouseClick(*button.control);
+            }
+        }
+        return 0;
+    case WM_CLOSE:
+        form_.HandleCloseRequest();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT fills every pixel
+    case WM_PAINT:
+        Paint();
+        return 0;
+    default:
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+void Win32Window::Paint()
+{
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(hwnd_, &paint);
+    const HBRUSH face = CreateSolidBrush(ToColorRef(form_.Color()));
+    FillRect(dc, &paint.rcPaint, face);
+    DeleteObject(face);
+    SetBkMode(dc, TRANSPARENT);
+    for (const TControl* control : form_.Controls()) {
+        const auto* label = dynamic_cast<const TLabel*>(control);
+        if (!label)
+            continue;
+        const RECT bounds{label->Left(), label->Top(), label->Left() + label->Width(), label->Top() + label->Height()};
+        const HBRUSH background = CreateSolidBrush(ToColorRef(label->Color()));
+        FillRect(dc, &bounds, background);
+        DeleteObject(background);
+        SelectObject(dc, fonts_.Font(label->Font()));
+        SetTextColor(dc, ToColorRef(label->Font().Color));
+        const std::wstring text = Wide(label->Caption());
+        TextOutW(dc, bounds.left, bounds.top, text.c_str(), static_cast<int>(text.size()));
+    }
+    EndPaint(hwnd_, &paint);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "components/backend/NativeWindow.h"
+
+#include <windows.h>
+
+#include <vector>
+
+class TButton;
+class TForm;
+class Win32Fonts;
+
+// A form on screen: a fixed dialog frame with only a close button, owned by the application's
+// hidden window. Labels are painted from the form's objects; buttons are real BUTTON controls.
+// Every key goes to the form, which applies the focus and dialog-key rules itself: no
+// IsDialogMessage, which would swallow Enter while START is disabled.
+class Win32Window : public TNativeWindow {
+public:
+    static constexpr const wchar_t* kClassName = L"HorunemaForm";
+    static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    Win32Window(TForm& form, Win32Fonts& fonts, HWND owner);
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    void Show() override;
+    void Hide() override;
+    void ControlChanged(TControl& control) override;
+    void FocusChanged() override;
+
+private:
+    struct Button {
+        TButton* control;
+        HWND hwnd;
+    };
+    static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Key messages of the form and of its buttons; true when the message is used up.
+    bool ForwardKey(UINT message, WPARAM wParam);
+    void AddButton(TButton& button);
+    void SyncButton(const Button& button);
+    void Paint();
+
+    TForm& form_;
+    Win32Fonts& fonts_;
+    HWND owner_;
+    HWND hwnd_ = nullptr;
+    std::vector<Button> buttons_;
+};
