@@ -1,21 +1,41 @@
 #include "QtFonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
 
-QString InstalledFamily(const QString& family)
+struct Replacement {
+    const char* design;
+    const char* metricCompatible;
+    bool fixedPitch;
+};
+
+// The Japanese system faces, the IPA faces that measure alike, and what kind of face each is,
+// for when neither is installed.
+constexpr Replacement kReplacements[] = {
+    {"ＭＳ Ｐゴシック", "IPAPGothic", false},
+    {"ＭＳ ゴシック", "IPAGothic", true},
+};
+
+QFont InstalledFace(const TFont& font)
 {
-    if (QFontDatabase::families().contains(family))
-        return family;
-    if (family == QStringLiteral("ＭＳ Ｐゴシック"))
-        return QStringLiteral("IPAPGothic");
-    if (family == QStringLiteral("ＭＳ ゴシック"))
-        return QStringLiteral("IPAGothic");
-    return family;
+    const QString family = QString::fromStdString(font.Name);
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family))
+        return QFont(family);
+    for (const Replacement& replacement : kReplacements) {
+        if (family != QString::fromUtf8(replacement.design))
+            continue;
+        if (installed.contains(QString::fromUtf8(replacement.metricCompatible)))
+            return QFont(QString::fromUtf8(replacement.metricCompatible));
+        // Neither face: the desktop's own, fixed-pitch where the alphabet lines need one.
+        return QFontDatabase::systemFont(replacement.fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    }
+    return QFont(family);
 }
 
 } // namespace
@@ -38,7 +58,14 @@ const QtFonts::Entry& QtFonts::Find(const TFont& font)
     });
     if (found != entries_.end())
         return *found;
-    QFont qfont(InstalledFamily(QString::fromStdString(font.Name)));
+    QFont qfont = InstalledFace(font);
     qfont.setPixelSize(font.Height);
+    // The design's fixed-pitch faces are half as wide as high; a wider stand-in is made smaller,
+    // so that the alphabet lines keep their width and their letters stay one above the other.
+    if (QFontInfo(qfont).fixedPitch()) {
+        const int advance = QFontMetrics(qfont).horizontalAdvance(QLatin1Char('M'));
+        if (2 * advance > font.Height)
+            qfont.setPixelSize(font.Height * font.Height / (2 * advance));
+    }
     return entries_.emplace_back(Entry{font, qfont, QFontMetrics(qfont)});
 }
