@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 namespace {
@@ -52,6 +54,12 @@ const Row kRows[] = {
     {"KeyWithNoCode", Qt::Key_unknown, kNone, 0, 0, std::nullopt},
     {"MediaKeyWithNoCode", Qt::Key_VolumeUp, kNone, 123, 0x1008ff13, std::nullopt},
 };
+
+// By name: the rows hold padding that a byte dump would read.
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class QtKeyMap : public testing::TestWithParam<Row> {};
 

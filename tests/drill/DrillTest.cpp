@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -102,6 +104,12 @@ const Case kCases[] = {
     {"CloseDuringARunStopsTheClockOnly", [](DrillScenario& s) { StartRun(s); s.Tick(1500); s.Type("AB"); s.Close(); },
      {"  0.50", "AB", false, false, true, 2}},
 };
+
+// By name: the rows hold padding that a byte dump would read.
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DrillRun : public testing::TestWithParam<Case> {};
 

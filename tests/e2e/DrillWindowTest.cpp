@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -67,6 +68,18 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds timeout)
         std::this_thread::sleep_for(10ms);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Resident set size in kilobytes, from /proc.
+long ResidentKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
 }
 
 std::string ReadFile(const std::string& path)
@@ -325,6 +338,67 @@ TEST_F(DrillWindow, AfterAFinishTabSendsTheKeysToStart)
     Save("05-start-focused");
     x.Tap(XK_space);
     EXPECT_TRUE(BandBecomes(kCell));
+}
+
+// The program under a storm of real keys: modifiers, dialog keys, held keys, function keys.
+// Window-manager bindings (Alt with F4, Tab, Escape or Space; Ctrl+Alt) are left out: they act on
+// the window, not on the drill. So modifiers are tapped, never held across other keys.
+TEST_F(DrillWindow, SurvivesTenThousandRandomKeysAndThenRunsCleanly)
+{
+    LINUX_ONLY();
+    std::vector<unsigned long> keys = {XK_Return, XK_Tab,    XK_space, XK_Left,  XK_Right, XK_Up,   XK_Down,
+                                       XK_Escape, XK_BackSpace, XK_Delete, XK_Home, XK_F1, XK_F2, XK_F5,
+                                       XK_F12,    XK_1,      XK_0,     XK_bracketleft, XK_comma,
+                                       XK_Shift_L, XK_Control_L, XK_Alt_L, XK_KP_5, XK_KP_Enter};
+    for (unsigned long letter = XK_a; letter <= XK_z; ++letter)
+        keys.push_back(letter);
+    const auto isModifier = [](unsigned long key) {
+        return key == XK_Shift_L || key == XK_Control_L || key == XK_Alt_L;
+    };
+    const auto takesAlt = [&](unsigned long key) {
+        return key != XK_F4 && key != XK_Tab && key != XK_Escape && key != XK_space && !isModifier(key);
+    };
+    std::mt19937 random(20261218);
+    const long residentBefore = ResidentKilobytes(pid);
+    std::vector<unsigned long> held;
+    for (int i = 0; i < 10'000; ++i) {
+        const unsigned long key = keys[random() % keys.size()];
+        const unsigned roll = random() % 16;
+        if (roll == 0 && held.size() < 3 && !isModifier(key)) {
+            x.Press(key);
+            held.push_back(key);
+        } else if (roll == 1 && !held.empty()) {
+            x.Release(held.back());
+            held.pop_back();
+        } else if (roll == 2) {
+            x.Tap(key, {XK_Shift_L});
+        } else if (roll == 3 && !isModifier(key)) {
+            x.Tap(key, {XK_Control_L});
+        } else if (roll == 4 && takesAlt(key)) {
+            x.Tap(key, {XK_Alt_L});
+        } else {
+            x.Tap(key);
+        }
+        ASSERT_EQ(WaitForExit(pid, 0ms), -1) << "the program ended after " << i << " keys";
+    }
+    for (const unsigned long key : held)
+        x.Release(key);
+    x.Settle(300ms);
+    ASSERT_EQ(WaitForExit(pid, 0ms), -1) << "the program ended";
+    EXPECT_FALSE(x.WaitForWindow("horunema", 0ms)) << "an error box is open";
+    ASSERT_TRUE(x.WaitForFocus(window, 1s)) << "the storm took the focus away";
+
+    // Whatever state the storm left: A to Z ends any run in progress, Enter starts a fresh one.
+    for (unsigned long letter = XK_a; letter <= XK_z; ++letter)
+        x.Tap(letter);
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    TypeAlphabet();
+    Save("07-after-the-storm");
+    const long residentAfter = ResidentKilobytes(pid);
+    RecordProperty("resident_kb_before", std::to_string(residentBefore));
+    RecordProperty("resident_kb_after", std::to_string(residentAfter));
+    std::printf("resident set: %ld kB before the storm, %ld kB after\n", residentBefore, residentAfter);
 }
 
 TEST_F(DrillWindow, AltF4DuringARunEndsTheProgramWithZero)

@@ -105,6 +105,18 @@ void XSession::Tap(unsigned long keysym, const std::vector<unsigned long>& modif
     XSync(display_, False);
 }
 
+void XSession::Press(unsigned long keysym)
+{
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), True, CurrentTime);
+    XSync(display_, False);
+}
+
+void XSession::Release(unsigned long keysym)
+{
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), False, CurrentTime);
+    XSync(display_, False);
+}
+
 void XSession::Sync()
 {
     XSync(display_, False);

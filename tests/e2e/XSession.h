@@ -28,6 +28,8 @@ public:
 
     // Presses and releases the key of `keysym`, with the modifier keysyms held around it.
     void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+    void Press(unsigned long keysym);
+    void Release(unsigned long keysym);
     void Sync();
     void Settle(std::chrono::milliseconds time);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,12 @@ const Row kRows[] = {
     {"FinishedAfterSwitch_Enter", Situation::FinishedAfterSwitch, vk::Return, {}, false, true, false},
     {"FinishedAfterSwitch_Space", Situation::FinishedAfterSwitch, vk::Space, {}, false, true, false},
 };
+
+// By name: the rows hold padding that a byte dump would read.
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class KeyRouting : public testing::TestWithParam<Row> {};
 
