@@ -28,6 +28,9 @@ std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     const std::string platform = chosen && *chosen ? chosen : "xcb";
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    // A window this small gains nothing from shared-memory flushes, and each one costs a wake-up
+    // to collect the server's completion event: without them a tick is one wake-up, not four.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
     if (platform.starts_with("xcb") && !DisplayReachable()) {
         const char* display = std::getenv("DISPLAY");
         throw Exception(std::string("ディスプレイ \"") + (display ? display : "") + "\" に接続できません");
