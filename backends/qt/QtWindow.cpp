@@ -78,8 +78,9 @@ void QtWindow::ControlChanged(TControl& control)
             return;
         }
     }
-    // Left and top stay put while the width follows the caption: repaint to the right edge.
-    update(control.Left(), control.Top(), width() - control.Left(), control.Height());
+    // Left and top stay put while the width follows the caption: repaint to the right edge, now
+    // rather than on a later pass of the event loop, so that a key shows as soon as it is judged.
+    repaint(control.Left(), control.Top(), width() - control.Left(), control.Height());
     if (QtLabelAccessible* accessible = AccessibleOf(control))
         accessible->CaptionChanged();
 }
