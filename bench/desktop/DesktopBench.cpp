@@ -7,7 +7,6 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
@@ -112,7 +111,6 @@ std::map<std::string, long> Rollup(pid_t pid)
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string key;
     long value = 0;
-    std::string unit;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -236,7 +234,7 @@ Sample Measure(Display* display, XSession& session, const Program& program, int 
             if (!floor) {
                 Tap(display, XK_Return);
                 std::this_thread::sleep_for(100ms);
-                auto [runCpu0, runSwitches0] = CpuAndSwitches(pid);
+                const long runSwitches0 = CpuAndSwitches(pid).second;
                 std::uint64_t last = time.Hash();
                 auto lastChange = Clock::now();
                 const auto watch = Clock::now();
@@ -249,9 +247,7 @@ Sample Measure(Display* display, XSession& session, const Program& program, int 
                         lastChange = now;
                     }
                 }
-                auto [runCpu1, runSwitches1] = CpuAndSwitches(pid);
-                (void)runCpu0;
-                (void)runCpu1;
+                const long runSwitches1 = CpuAndSwitches(pid).second;
                 sample.runWakeups = static_cast<double>(runSwitches1 - runSwitches0) / 5.0;
                 if (!sample.tickIntervals.empty())
                     sample.tickIntervals.erase(sample.tickIntervals.begin()); // from START, not from a tick
