@@ -60,6 +60,8 @@ const QtFonts::Entry& QtFonts::Find(const TFont& font)
         return *found;
     QFont qfont = InstalledFace(font);
     qfont.setPixelSize(font.Height);
+    // Nothing the drill shows needs shaping: left out, its tables are never read.
+    qfont.setStyleStrategy(QFont::PreferNoShaping);
     // The design's fixed-pitch faces are half as wide as high; a wider stand-in is made smaller,
     // so that the alphabet lines keep their width and their letters stay one above the other.
     if (QFontInfo(qfont).fixedPitch()) {
