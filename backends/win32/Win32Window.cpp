@@ -96,11 +96,13 @@ void Win32Window::ControlChanged(TControl& control)
             return;
         }
     }
-    // Left and top stay put while the width follows the caption: repaint to the right edge.
+    // Left and top stay put while the width follows the caption: repaint to the right edge, now
+    // rather than when the queue next runs dry, so that a key shows as soon as it is judged.
     RECT client{};
     GetClientRect(hwnd_, &client);
     const RECT area{control.Left(), control.Top(), client.right, control.Top() + control.Height()};
     InvalidateRect(hwnd_, &area, FALSE);
+    UpdateWindow(hwnd_);
 }
 
 void Win32Window::FocusChanged()
