@@ -305,14 +305,14 @@ int main(int argc, char** argv)
     const int rounds = std::atoi(argv[1]);
     std::vector<Program> programs;
     for (int i = 2; i < argc; ++i) {
-        std::string spec = argv[i];
+        std::string argument = argv[i];
         Program program;
-        if (spec.back() == '!') {
+        if (argument.back() == '!') {
             program.drill = true;
-            spec.pop_back();
+            argument.pop_back();
         }
-        program.name = spec.substr(0, spec.find('='));
-        std::string command = spec.substr(spec.find('=') + 1);
+        program.name = argument.substr(0, argument.find('='));
+        std::string command = argument.substr(argument.find('=') + 1);
         if (const auto at = command.find('@'); at != std::string::npos) {
             program.home = command.substr(at + 1);
             command = command.substr(0, at);
