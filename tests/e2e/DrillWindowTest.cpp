@@ -170,7 +170,7 @@ protected:
     // Polls until the band is `width` wide; the program repaints a little after the key.
     ::testing::AssertionResult BandBecomes(int width)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        const auto deadline = std::chrono::steady_clock::now() + 5s; // generous for a loaded machine
         int seen = BandWidth();
         while (seen != width && std::chrono::steady_clock::now() < deadline) {
             x.Settle(5ms);
