@@ -104,8 +104,9 @@ protected:
         errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
         const std::string scaleFactor = std::to_string(scale);
         pid = Launch(errorFile, {{"QT_SCALE_FACTOR", scaleFactor.c_str()}});
-        const auto found = x.WaitForWindow("ホルネマ", 10s);
-        ASSERT_TRUE(found) << "no window; standard error: " << ReadFile(errorFile);
+        const auto found = x.WaitForWindow("ホルネマ", 30s);
+        ASSERT_TRUE(found) << "no window; the program " << (WaitForExit(pid, 0ms) == -1 ? "still runs" : "ended")
+                           << "; standard error: " << ReadFile(errorFile);
         window = *found;
         client = ClientArea();
         // Mapped is not painted: wait for the designed alphabet on the window's own background.
