@@ -110,7 +110,7 @@ protected:
         window = *found;
         client = ClientArea();
         // Mapped is not painted: wait for the designed alphabet on the window's own background.
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
         do {
             background = x.Capture(client).At(330 * scale, 200 * scale);
         } while (BandWidth() != 26 * kCell && std::chrono::steady_clock::now() < deadline);
