@@ -59,18 +59,11 @@ void TForm::Close()
 
 void TForm::HandleActivate()
 {
-    Screen->SetActiveForm(this);
     // With no control recorded, the focus goes to the first that can take it, else the window.
     if (!activeControl_)
         SelectNext(true);
     else if (window_)
         window_->FocusChanged();
-}
-
-void TForm::HandleDeactivate()
-{
-    if (Screen->ActiveForm() == this)
-        Screen->SetActiveForm(nullptr);
 }
 
 void TForm::HandleKeyDown(Word key, TShiftState shift)

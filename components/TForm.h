@@ -53,8 +53,8 @@ public:
     void Close();
 
     // Raw events, reported by the native window.
+    // Deactivation needs no event: the form keeps its ActiveControl across it.
     void HandleActivate();
-    void HandleDeactivate();
     void HandleKeyDown(Word key, TShiftState shift);
     void HandleKeyUp(Word key, TShiftState shift);
     void HandleMouseClick(TButton& button);

@@ -20,6 +20,4 @@ void TScreen::AddForm(TForm& form)
 void TScreen::RemoveForm(TForm& form)
 {
     std::erase(forms_, &form);
-    if (activeForm_ == &form)
-        activeForm_ = nullptr;
 }

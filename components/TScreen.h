@@ -4,7 +4,7 @@
 
 class TForm;
 
-// The program's forms, in the order they were created, and the one that is active.
+// The program's forms, in the order they were created.
 class TScreen {
 public:
     TScreen(); // becomes the global Screen
@@ -13,16 +13,13 @@ public:
     TScreen& operator=(const TScreen&) = delete;
 
     const std::vector<TForm*>& Forms() const { return forms_; }
-    TForm* ActiveForm() const { return activeForm_; }
 
 private:
     friend class TForm;
     void AddForm(TForm& form);
     void RemoveForm(TForm& form);
-    void SetActiveForm(TForm* form) { activeForm_ = form; }
 
     std::vector<TForm*> forms_;
-    TForm* activeForm_ = nullptr;
 };
 
 extern TScreen* Screen;

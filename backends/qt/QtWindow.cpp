@@ -136,8 +136,6 @@ bool QtWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         form_.HandleActivate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        form_.HandleDeactivate();
     return QWidget::event(event);
 }
 

@@ -174,9 +174,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ACTIVATE:
         // The form places the focus; the system's default would put it on the window.
-        if (LOWORD(wParam) == WA_INACTIVE)
-            form_.HandleDeactivate();
-        else
+        if (LOWORD(wParam) != WA_INACTIVE)
             form_.HandleActivate();
         return 0;
     case WM_COMMAND:

@@ -117,11 +117,6 @@ void XSession::Release(unsigned long keysym)
     XSync(display_, False);
 }
 
-void XSession::Sync()
-{
-    XSync(display_, False);
-}
-
 void XSession::Settle(std::chrono::milliseconds time)
 {
     std::this_thread::sleep_for(time);

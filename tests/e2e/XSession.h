@@ -30,7 +30,6 @@ public:
     void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
     void Press(unsigned long keysym);
     void Release(unsigned long keysym);
-    void Sync();
     void Settle(std::chrono::milliseconds time);
 
     struct Rect {

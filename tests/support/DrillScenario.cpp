@@ -56,7 +56,7 @@ void DrillScenario::Tick(std::uint32_t tickCount)
 
 void DrillScenario::SwitchAwayAndBack()
 {
-    form().HandleDeactivate();
+    // Deactivation changes nothing the form keeps; coming back is an activation.
     form().HandleActivate();
 }
 
