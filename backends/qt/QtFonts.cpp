@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -21,17 +20,34 @@ constexpr Replacement kReplacements[] = {
     {"ＭＳ ゴシック", "IPAGothic", true},
 };
 
+QString ResolvedFace(const QString& family)
+{
+    return QFontInfo(QFont(family)).family();
+}
+
+// Whether a request for `family` gets that face. Names are no guide: fontconfig lists a face
+// under the name of the locale's language (IPAPGothic is "IPA Pゴシック" in Japanese), and its
+// aliases substitute one face for another. So the face is there when the font database knows the
+// family under any of its names, or when the request gets a face other than the one that any
+// unknown family falls back to.
+bool Resolves(const QString& family)
+{
+    if (QFontDatabase::hasFamily(family))
+        return true;
+    return ResolvedFace(family) != ResolvedFace(QStringLiteral("horunema-no-such-face"));
+}
+
 QFont InstalledFace(const TFont& font)
 {
     const QString family = QString::fromStdString(font.Name);
-    const QStringList installed = QFontDatabase::families();
-    if (installed.contains(family))
+    if (Resolves(family))
         return QFont(family);
     for (const Replacement& replacement : kReplacements) {
         if (family != QString::fromUtf8(replacement.design))
             continue;
-        if (installed.contains(QString::fromUtf8(replacement.metricCompatible)))
-            return QFont(QString::fromUtf8(replacement.metricCompatible));
+        const QString metricCompatible = QString::fromUtf8(replacement.metricCompatible);
+        if (Resolves(metricCompatible))
+            return QFont(metricCompatible);
         // Neither face: the desktop's own, fixed-pitch where the alphabet lines need one.
         return QFontDatabase::systemFont(replacement.fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The design's fonts as QFonts, made once each: the named face when it is installed, else its
-// metric-compatible replacement, chosen by name rather than left to fontconfig's matching.
+// metric-compatible replacement, judged by the face a request gets.
 class QtFonts {
 public:
     const QFont& Font(const TFont& font);

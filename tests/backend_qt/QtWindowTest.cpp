@@ -75,6 +75,31 @@ TEST_F(QtWindowTest, TheAlphabetLinesUseOneFixedPitchFaceTwelvePixelsALetter)
     EXPECT_EQ(fonts.Font(Form1->Label4->Font()).family(), fonts.Font(Form1->Label3->Font()).family());
 }
 
+// Whatever the locale calls the faces: the text in the proportional one, the alphabet in the
+// fixed-pitch one, each measuring as that face does.
+TEST_F(QtWindowTest, EachLineIsDrawnInItsOwnFaceAndWidth)
+{
+    QtFonts fonts;
+    const struct {
+        const char* name;
+        const TLabel* label;
+        const char* face;
+    } lines[] = {
+        {"instruction", Form1->Label1, "IPAPGothic"}, {"time caption", Form1->Label5, "IPAPGothic"},
+        {"time", Form1->Label2, "IPAPGothic"},        {"reference", Form1->Label3, "IPAGothic"},
+        {"progress", Form1->Label4, "IPAGothic"},
+    };
+    for (const auto& line : lines) {
+        QFont expected(QString::fromUtf8(line.face));
+        expected.setPixelSize(line.label->Font().Height);
+        const QFont& drawn = fonts.Font(line.label->Font());
+        EXPECT_EQ(QFontInfo(drawn).family().toStdString(), QFontInfo(expected).family().toStdString()) << line.name;
+        EXPECT_EQ(line.label->Width(), QFontMetrics(expected).horizontalAdvance(QString::fromStdString(line.label->Caption())))
+            << line.name;
+    }
+    EXPECT_EQ(QFontInfo(button->font()).family().toStdString(), QFontInfo(QFont(QStringLiteral("IPAPGothic"))).family().toStdString());
+}
+
 TEST_F(QtWindowTest, TheBandIsAsWideAsTheLettersTyped)
 {
     Form1->Label4->SetCaption("");

@@ -100,10 +100,20 @@ protected:
 
     void SetUp() override
     {
+        const std::string scaleFactor = std::to_string(scale);
+        Start({{"QT_SCALE_FACTOR", scaleFactor.c_str()}});
+    }
+
+    void TearDown() override { Stop(); }
+
+    using Environment = std::vector<std::pair<const char*, const char*>>;
+
+    // Starts the program and waits until its window shows the design and has the keyboard focus.
+    void Start(const Environment& environment)
+    {
         ASSERT_TRUE(x.WaitForWindowManager(5s)) << "no window manager on " << std::getenv("DISPLAY");
         errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
-        const std::string scaleFactor = std::to_string(scale);
-        pid = Launch(errorFile, {{"QT_SCALE_FACTOR", scaleFactor.c_str()}});
+        pid = Launch(errorFile, environment);
         const auto found = x.WaitForWindow("ホルネマ", 30s);
         ASSERT_TRUE(found) << "no window; the program " << (WaitForExit(pid, 0ms) == -1 ? "still runs" : "ended")
                            << "; standard error: " << ReadFile(errorFile);
@@ -121,12 +131,13 @@ protected:
         x.TakeBells();
     }
 
-    void TearDown() override
+    void Stop()
     {
         if (pid > 0 && WaitForExit(pid, 0ms) == -1) {
             kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        pid = -1;
     }
 
     // The client area on screen. Wine's dialog frame has equal borders left, right and below,
@@ -277,6 +288,28 @@ TEST_F(DrillWindow, OnWindowsHasADialogFrameOwnedByTheTaskbarWindow)
     ASSERT_EQ(owner.size(), 1u);
     EXPECT_EQ(x.StringProperty(static_cast<Window>(owner[0]), "_NET_WM_NAME"), "horunema");
     Save("01-start-up");
+}
+
+// The locale of the people the window speaks to names the faces in Japanese; the window must not
+// change for it, to the pixel.
+TEST_F(DrillWindow, TheJapaneseLocaleShowsTheSameWindowAsC)
+{
+    LINUX_ONLY();
+    Stop();
+    XSession::Image shots[2];
+    const char* locales[] = {"C.UTF-8", "ja_JP.UTF-8"};
+    for (int i = 0; i < 2; ++i) {
+        Start({{"LANG", locales[i]}, {"LC_ALL", locales[i]}});
+        shots[i] = x.Capture(client);
+        Save(std::string("08-locale-") + locales[i]);
+        Stop();
+    }
+    ASSERT_EQ(shots[0].width, shots[1].width);
+    ASSERT_EQ(shots[0].height, shots[1].height);
+    int differing = 0;
+    for (std::size_t i = 0; i < shots[0].pixels.size(); ++i)
+        differing += shots[0].pixels[i] != shots[1].pixels[i];
+    EXPECT_EQ(differing, 0) << "pixels that differ between the locales";
 }
 
 TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
