@@ -94,7 +94,7 @@ std::unique_ptr<TNativeWindow> QtBackend::CreateNativeWindow(TForm& form)
     // X11 takes the window's class from the application name when its first window is made.
     const QString title = QString::fromStdString(Application->Title());
     QCoreApplication::setApplicationName(title);
-    auto window = std::make_unique<QtWindow>(form, fonts_);
+    auto window = std::make_unique<QtWindow>(form, fonts_, keyboard_);
     window->setWindowIcon(QPixmap(MAINICON));
     window->setWindowIconText(title);
     return window;

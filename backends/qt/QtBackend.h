@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtFonts.h"
+#include "QtKeyboardLayout.h"
 #include "components/backend/Backend.h"
 
 #include <QApplication>
@@ -30,5 +31,6 @@ private:
 
     QApplication application_;
     QtFonts fonts_;
+    QtKeyboardLayout keyboard_;
     std::unique_ptr<QSocketNotifier> sessionEnd_;
 };

@@ -1,5 +1,6 @@
 #include "QtKeyMap.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,7 +11,7 @@ struct Place {
     Word code;
 };
 
-// The letters by their place on the US layout, for layouts whose letters are not Latin.
+// The letters by their place on the US layout.
 constexpr std::array<Place, 26> kLetterPlaces{{
     {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'}, {32, 'O'},
     {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'},
@@ -115,13 +116,42 @@ std::optional<Word> Special(int key, quint32 nativeKey)
 
 } // namespace
 
-std::optional<Word> VirtualKeyCode(const QKeyEvent& event)
+LetterKeys LetterKeysOf(xkb_keymap* keymap, xkb_layout_index_t layout)
+{
+    LetterKeys letters{};
+    // Unshifted only: some layouts have Latin capitals on Shift over letters of their own.
+    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap) && key < letters.size();
+         ++key) {
+        const xkb_keysym_t* symbols = nullptr;
+        if (xkb_keymap_key_get_syms_by_level(keymap, key, layout, 0, &symbols) == 1 && symbols[0] >= XKB_KEY_a &&
+            symbols[0] <= XKB_KEY_z)
+            letters[key] = static_cast<char>('A' + (symbols[0] - XKB_KEY_a));
+    }
+    const auto carried = [&](char letter) { return std::find(letters.begin(), letters.end(), letter) != letters.end(); };
+    for (const Place& place : kLetterPlaces) {
+        if (!letters[place.scanCode] && !carried(static_cast<char>(place.code)))
+            letters[place.scanCode] = static_cast<char>(place.code);
+    }
+    return letters;
+}
+
+LetterKeys UsLetterPlaces()
+{
+    LetterKeys letters{};
+    for (const Place& place : kLetterPlaces)
+        letters[place.scanCode] = static_cast<char>(place.code);
+    return letters;
+}
+
+std::optional<Word> VirtualKeyCode(const QKeyEvent& event, const LetterKeys& letters)
 {
     const int key = event.key();
     if (event.modifiers().testFlag(Qt::KeypadModifier)) {
         if (const auto code = Keypad(key))
             return code;
     }
+    if (event.nativeScanCode() < letters.size() && letters[event.nativeScanCode()])
+        return static_cast<Word>(letters[event.nativeScanCode()]);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<Word>(key);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -130,8 +160,6 @@ std::optional<Word> VirtualKeyCode(const QKeyEvent& event)
         return code;
     if (const auto code = Punctuation(key))
         return code;
-    if (key < 0x10000 && QChar(key).isLetter())
-        return ByPlace(kLetterPlaces, event.nativeScanCode());
     return ByPlace(kSymbolPlaces, event.nativeScanCode());
 }
 

@@ -2,7 +2,7 @@
 
 #include "QtColors.h"
 #include "QtFonts.h"
-#include "QtKeyMap.h"
+#include "QtKeyboardLayout.h"
 #include "QtLabelAccessible.h"
 #include "components/TButton.h"
 #include "components/TForm.h"
@@ -14,9 +14,9 @@
 
 #include <algorithm>
 
-QtWindow::QtWindow(TForm& form, QtFonts& fonts)
+QtWindow::QtWindow(TForm& form, QtFonts& fonts, QtKeyboardLayout& keyboard)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      form_(form), fonts_(fonts)
+      form_(form), fonts_(fonts), keyboard_(keyboard)
 {
     setWindowTitle(QString::fromStdString(form.Caption()));
     setFixedSize(form.ClientWidth(), form.ClientHeight());
@@ -152,7 +152,7 @@ bool QtWindow::ForwardKey(QEvent* event)
     // Held keys repeat as key-downs only, as on the platform the drill was made for.
     if (event->type() == QEvent::KeyRelease && key->isAutoRepeat())
         return true;
-    const auto code = VirtualKeyCode(*key);
+    const auto code = VirtualKeyCode(*key, keyboard_.LetterKeysFor(*key));
     if (!code)
         return true;
     const TShiftState shift = ShiftStateOf(key->modifiers());

@@ -9,6 +9,7 @@
 
 class QPushButton;
 class QtFonts;
+class QtKeyboardLayout;
 class QtLabelAccessible;
 class TButton;
 class TForm;
@@ -18,7 +19,7 @@ class TForm;
 // applies the focus and dialog-key rules; Qt's own Tab and default-button handling never see one.
 class QtWindow : public QWidget, public TNativeWindow {
 public:
-    QtWindow(TForm& form, QtFonts& fonts);
+    QtWindow(TForm& form, QtFonts& fonts, QtKeyboardLayout& keyboard);
     ~QtWindow() override;
 
     void Show() override;
@@ -54,6 +55,7 @@ private:
 
     TForm& form_;
     QtFonts& fonts_;
+    QtKeyboardLayout& keyboard_;
     std::vector<Button> buttons_;
     std::vector<LabelAccessible> labelAccessibles_;
 };

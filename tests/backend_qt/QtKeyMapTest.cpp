@@ -15,9 +15,11 @@ struct Row {
     quint32 scanCode;   // X keycode
     quint32 virtualKey; // X keysym
     std::optional<Word> code;
+    LetterKeys letters{}; // none known: as Qt reports them
 };
 
 constexpr auto kNone = Qt::NoModifier;
+const LetterKeys kByPlace = UsLetterPlaces(); // a layout with no Latin letters
 
 const Row kRows[] = {
     {"LetterA", Qt::Key_A, kNone, 38, 'a', 65},
@@ -25,9 +27,14 @@ const Row kRows[] = {
     {"AltLetter", Qt::Key_Z, Qt::AltModifier, 52, 'z', 90},
     {"AzertyAByItsLetter", Qt::Key_A, kNone, 24, 'a', 65},
     {"AzertyCommaOnTheUsMPlace", Qt::Key_Comma, kNone, 58, ',', 188},
-    {"RussianFByItsUsPlace", 0x0424, kNone, 38, 0x6c6, 'A'},
-    {"RussianYaByItsUsPlace", 0x042F, kNone, 52, 0x6d1, 'Z'},
-    {"GreekOmegaByItsUsPlace", 0x03A9, kNone, 46, 0x7f9, 'L'},
+    {"DvorakApostropheOnTheUsQPlace", Qt::Key_Apostrophe, kNone, 24, '\'', 222},
+    {"RussianFByItsUsPlace", 0x0424, kNone, 38, 0x6c6, 'A', kByPlace},
+    {"RussianYaByItsUsPlace", 0x042F, kNone, 52, 0x6d1, 'Z', kByPlace},
+    {"GreekOmegaByItsUsPlace", 0x03A9, kNone, 46, 0x7f9, 'L', kByPlace},
+    {"GreekSemicolonOnTheUsQPlace", Qt::Key_Semicolon, kNone, 24, ';', 'Q', kByPlace},
+    {"HebrewApostropheOnTheUsWPlace", Qt::Key_Apostrophe, kNone, 25, '\'', 'W', kByPlace},
+    {"GreekDigitStaysADigit", Qt::Key_1, kNone, 10, '1', '1', kByPlace},
+    {"GreekCommaStaysAComma", Qt::Key_Comma, kNone, 59, ',', 188, kByPlace},
     {"Return", Qt::Key_Return, kNone, 36, 0xff0d, 13},
     {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, 104, 0xff8d, 13},
     {"Tab", Qt::Key_Tab, kNone, 23, 0xff09, 9},
@@ -67,7 +74,7 @@ TEST_P(QtKeyMap, GivesTheVirtualKeyCode)
 {
     const Row& row = GetParam();
     const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, row.scanCode, row.virtualKey, 0);
-    EXPECT_EQ(VirtualKeyCode(event), row.code);
+    EXPECT_EQ(VirtualKeyCode(event, row.letters), row.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QtKeyMap, testing::ValuesIn(kRows),

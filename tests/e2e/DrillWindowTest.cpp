@@ -357,6 +357,29 @@ TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
     EXPECT_EQ(x.TakeBells(), 1);
 }
 
+// Layouts whose letter keys carry no Latin letters, chosen while the drill runs: typed by their
+// places on the US layout, the letters count, whatever symbol the layout puts there (on Greek the
+// Q key gives ";", on Hebrew Q and W give "/" and "'").
+TEST_F(DrillWindow, OnGreekAndHebrewKeyboardsTheLettersCountByTheirUsPlaces)
+{
+    LINUX_ONLY();
+    std::vector<unsigned> usPlaces;
+    for (unsigned long letter = XK_a; letter <= XK_z; ++letter)
+        usPlaces.push_back(x.KeycodeOf(letter));
+    struct Restore {
+        ~Restore() { std::system("setxkbmap us"); }
+    } restore;
+    for (const char* layout : {"gr", "il"}) {
+        ASSERT_EQ(std::system((std::string("setxkbmap ") + layout).c_str()), 0) << layout;
+        x.Tap(XK_Return);
+        ASSERT_TRUE(BandBecomes(kCell)) << layout;
+        for (const unsigned keycode : usPlaces)
+            x.TapKeycode(keycode);
+        EXPECT_TRUE(BandBecomes(26 * kCell)) << layout;
+        Save(std::string("09-layout-") + layout);
+    }
+}
+
 TEST_F(DrillWindow, AfterAFinishTabSendsTheKeysToStart)
 {
     x.Tap(XK_Return);

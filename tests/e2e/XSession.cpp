@@ -105,6 +105,18 @@ void XSession::Tap(unsigned long keysym, const std::vector<unsigned long>& modif
     XSync(display_, False);
 }
 
+void XSession::TapKeycode(unsigned keycode)
+{
+    XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+    XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+    XSync(display_, False);
+}
+
+unsigned XSession::KeycodeOf(unsigned long keysym)
+{
+    return XKeysymToKeycode(display_, keysym);
+}
+
 void XSession::Press(unsigned long keysym)
 {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), True, CurrentTime);

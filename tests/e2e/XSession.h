@@ -28,6 +28,9 @@ public:
 
     // Presses and releases the key of `keysym`, with the modifier keysyms held around it.
     void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+    // Presses and releases the key with the X keycode `keycode`, whatever the layout puts there.
+    void TapKeycode(unsigned keycode);
+    unsigned KeycodeOf(unsigned long keysym);
     void Press(unsigned long keysym);
     void Release(unsigned long keysym);
     void Settle(std::chrono::milliseconds time);
