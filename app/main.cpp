@@ -3,7 +3,6 @@
 #include "components/backend/PlatformBackend.h"
 #include "drill/Unit4.h"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -20,9 +19,9 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         // Nothing is up to show it in a window of ours: tell the terminal, and the desktop if
         // there is one.
-        std::fprintf(stderr, "アプリケーション エラー: %s\n", error.what());
+        TApplication::ReportStartUpFailure(error.what());
         if (backend)
-            backend->ShowError("アプリケーション エラー", TApplication::ErrorBoxText(error.what()));
+            backend->ShowError(TApplication::StartUpErrorCaption, TApplication::ErrorBoxText(error.what()));
         return 1;
     }
 }

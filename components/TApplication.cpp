@@ -3,6 +3,8 @@
 #include "TForm.h"
 #include "TScreen.h"
 
+#include <cstdio>
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(TBackend& backend) : backend_(backend)
@@ -50,6 +52,11 @@ std::string TApplication::TitleFromExecutable(std::string_view path)
             title[i] = static_cast<char>(title[i] - 'A' + 'a');
     }
     return title;
+}
+
+void TApplication::ReportStartUpFailure(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", StartUpErrorCaption, message.c_str());
 }
 
 std::string TApplication::ErrorBoxText(std::string message)

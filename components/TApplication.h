@@ -56,6 +56,11 @@ public:
     // The message with "." appended, unless it ends in "." or in a character that sorts below it.
     static std::string ErrorBoxText(std::string message);
 
+    // What a failure to start the program is captioned, and its report on standard error, for
+    // when no window of ours is up to show it.
+    static constexpr const char* StartUpErrorCaption = "アプリケーション エラー";
+    static void ReportStartUpFailure(const std::string& message);
+
 private:
     TBackend& backend_;
     std::string title_;

@@ -2,15 +2,16 @@
 
 #include "QtBackend.h"
 #include "components/Errors.h"
+#include "components/TApplication.h"
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-// Qt aborts when its platform cannot start, so the display is tried first.
 bool DisplayReachable()
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -19,21 +20,53 @@ bool DisplayReachable()
     return reachable;
 }
 
+// X11 (XWayland on a Wayland desktop) unless the user chose: window placement and the bell work
+// there. A Wayland session without XWayland gets Wayland itself.
+std::string ChoosePlatform()
+{
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen && *chosen)
+        return chosen;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland && !DisplayReachable())
+        return "wayland";
+    return "xcb";
+}
+
+QtMessageHandler qtMessages = nullptr;
+std::string startingPlatform;
+
+// Qt ends the process when its platform cannot start (a platform without its plugin, Wayland
+// without a compositor): that ends as any failure to start does.
+void FailOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        qtMessages(type, context, message);
+        return;
+    }
+    // Qt has said why in English already, as a warning.
+    qtMessages(QtWarningMsg, context, message);
+    TApplication::ReportStartUpFailure("ウィンドウ システム \"" + startingPlatform + "\" を開始できません");
+    _exit(1);
+}
+
 } // namespace
 
 std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
 {
-    // X11 (XWayland on a Wayland desktop) unless the user chose: window placement and the bell
-    // work there.
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    const std::string platform = chosen && *chosen ? chosen : "xcb";
+    const std::string platform = ChoosePlatform();
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     // A window this small gains nothing from shared-memory flushes, and each one costs a wake-up
     // to collect the server's completion event: without them a tick is one wake-up, not four.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
+    // Checked first for a message that names the display.
     if (platform.starts_with("xcb") && !DisplayReachable()) {
         const char* display = std::getenv("DISPLAY");
         throw Exception(std::string("ディスプレイ \"") + (display ? display : "") + "\" に接続できません");
     }
-    return std::make_unique<QtBackend>(argc, argv);
+    startingPlatform = platform;
+    qtMessages = qInstallMessageHandler(FailOnFatal);
+    auto backend = std::make_unique<QtBackend>(argc, argv);
+    qInstallMessageHandler(qtMessages);
+    return backend;
 }

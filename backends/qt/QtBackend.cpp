@@ -112,5 +112,7 @@ void QtBackend::RunLoop()
 
 void QtBackend::Quit()
 {
-    QApplication::quit();
+    // Not quit(): that closes every window first, which would run the form's close handler on
+    // the session-end path.
+    QApplication::exit(0);
 }

@@ -12,9 +12,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
+#include <csignal>
 #include <iterator>
 #include <vector>
 #include <thread>
@@ -162,6 +164,16 @@ TEST_F(QtWindowTest, TypingIsAnnouncedAsAnInsertionAndARestartAsAnUpdate)
     ASSERT_EQ(restarted->type(), QAccessible::TextUpdated);
     EXPECT_EQ(static_cast<QAccessibleTextUpdateEvent&>(*restarted).textRemoved(),
               QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+}
+
+// A logout ends the program without the form's close handler: a run in progress keeps its timer.
+TEST_F(QtWindowTest, TheSessionEndingEndsTheLoopWithoutClosingTheForm)
+{
+    Form1->Button1Click(*Form1);
+    ASSERT_TRUE(Form1->Timer1->Enabled());
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    application.Run();
+    EXPECT_TRUE(Form1->Timer1->Enabled()) << "the close handler ran";
 }
 
 TEST(QtTimer, IsPreciseAndEnablingStartsAFreshInterval)

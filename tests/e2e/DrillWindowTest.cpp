@@ -50,7 +50,7 @@ pid_t Launch(const std::string& errorFile, const std::vector<std::pair<const cha
         const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(error, STDERR_FILENO);
         for (const auto& [name, value] : environment)
-            setenv(name, value, 1);
+            value ? setenv(name, value, 1) : unsetenv(name);
         execl(Program(), Program(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -522,13 +522,33 @@ TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
     }
 }
 
-TEST(DrillWithoutADisplay, ReportsAnApplicationErrorAndExitsWithOne)
+// Whatever keeps the window system from starting, the program says so in its own words and exits
+// with 1, rather than Qt aborting.
+TEST(DrillWithoutAWindowSystem, ReportsAnApplicationErrorAndExitsWithOne)
 {
     LINUX_ONLY();
-    const std::string errorFile = ArtifactPath("no-display").replace(ArtifactPath("no-display").size() - 4, 4, ".txt");
-    const pid_t pid = Launch(errorFile, {{"DISPLAY", ":4242"}});
-    EXPECT_EQ(WaitForExit(pid, 10s), 1);
-    EXPECT_EQ(ReadFile(errorFile).rfind("アプリケーション エラー", 0), 0u) << ReadFile(errorFile);
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> environment; // a null value unsets
+        const char* message;
+    } cases[] = {
+        {"no-display", {{"DISPLAY", ":4242"}}, "ディスプレイ \":4242\" に接続できません"},
+        {"wayland-without-compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "horunema-none"}},
+         "ウィンドウ システム \"wayland\" を開始できません"},
+        {"platform-without-plugin", {{"QT_QPA_PLATFORM", "horunema-none"}},
+         "ウィンドウ システム \"horunema-none\" を開始できません"},
+        // A Wayland session without XWayland: the drill goes to Wayland, whose compositor is gone.
+        {"wayland-session-without-xwayland", {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "horunema-none"}},
+         "ウィンドウ システム \"wayland\" を開始できません"},
+    };
+    for (const auto& failure : cases) {
+        const std::string errorFile = ArtifactPath(failure.name).replace(ArtifactPath(failure.name).size() - 4, 4, ".txt");
+        const pid_t pid = Launch(errorFile, failure.environment);
+        EXPECT_EQ(WaitForExit(pid, 10s), 1) << failure.name;
+        const std::string said = ReadFile(errorFile);
+        EXPECT_NE(said.find(std::string("アプリケーション エラー: ") + failure.message + "\n"), std::string::npos)
+            << failure.name << ": " << said;
+    }
 }
 
 } // namespace
