@@ -2,20 +2,19 @@
 
 #include "TControl.h"
 
+#include <functional>
+#include <string>
+
 // One line of left-aligned text on an opaque background. The label sizes itself to its caption:
 // its left and top edges stay, its width and height follow the text.
 class TLabel : public TControl {
 public:
     explicit TLabel(TForm& parent);
 
-    // Whether a screen reader is told of each new caption. A label that changes many times a
-    // second is better read on demand.
-    bool AnnounceChanges() const { return announceChanges_; }
-    void SetAnnounceChanges(bool announce) { announceChanges_ = announce; }
+    // What a screen reader says when the caption changes from `before` to `after` (nothing when
+    // it gives nothing). A label without one changes quietly and is read on demand.
+    std::function<std::string(const std::string& before, const std::string& after)> Announcement;
 
 protected:
     void AdjustSize() override;
-
-private:
-    bool announceChanges_ = true;
 };

@@ -2,12 +2,29 @@
 // events to the drill.
 #include "drill/Unit4.h"
 
+#include <string>
+
 namespace {
 
 const TFont kWindowFont{"ＭＳ Ｐゴシック", TFontCharset::ShiftJis, 12, clWindowText};
 const TFont kAlphabetFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText};
 const TFont kProgressFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clBlue};
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// What a screen reader says as the progress line changes: that a run started, each letter as it
+// counts (a wrong key changes nothing, so it says nothing), and at Z that the run ended, with the
+// time shown. The time label itself changes too often to be announced.
+std::string ProgressAnnouncement(const std::string& before, const std::string& after, const std::string& time)
+{
+    if (after.empty())
+        return "開始";
+    if (after.size() <= before.size() || after.compare(0, before.size(), before) != 0)
+        return {};
+    std::string said = after.substr(before.size());
+    if (after == kAlphabet)
+        said += " 終了。掛かった時間 " + time.substr(time.find_first_not_of(' ')) + " 秒";
+    return said;
+}
 
 } // namespace
 
@@ -31,7 +48,6 @@ TForm1::TForm1(TComponent& Owner) : TForm(Owner)
     Label2->SetBounds(176, 168, 26, 12);
     Label2->SetCaption("00.00");
     Label2->SetAccessibleName("掛かった時間（秒）");
-    Label2->SetAnnounceChanges(false); // ten times a second: read on demand
 
     Label3 = Create<TLabel>();
     Label3->SetBounds(8, 96, 312, 24);
@@ -45,6 +61,9 @@ TForm1::TForm1(TComponent& Owner) : TForm(Owner)
     Label4->SetColor(clWhite);
     Label4->SetCaption(kAlphabet);
     Label4->SetAccessibleName("入力した文字");
+    Label4->Announcement = [this](const std::string& before, const std::string& after) {
+        return ProgressAnnouncement(before, after, Label2->Caption());
+    };
 
     Label5 = Create<TLabel>();
     Label5->SetBounds(88, 168, 75, 12);

@@ -14,13 +14,15 @@ QString QtLabelAccessible::Caption() const
     return QString::fromStdString(label_.Caption());
 }
 
-void QtLabelAccessible::CaptionChanged()
+QString QtLabelAccessible::CaptionChanged()
 {
-    if (!label_.AnnounceChanges() || !QAccessible::isActive())
-        return;
+    if (!label_.Announcement || !QAccessible::isActive())
+        return {};
     const QString caption = Caption();
     QAccessible::updateAccessibility(ChangeEvent(this, announced_, caption).get());
+    const std::string said = label_.Announcement(announced_.toStdString(), caption.toStdString());
     announced_ = caption;
+    return QString::fromStdString(said);
 }
 
 std::unique_ptr<QAccessibleEvent> QtLabelAccessible::ChangeEvent(QAccessibleInterface* label, const QString& before,

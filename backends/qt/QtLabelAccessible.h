@@ -14,8 +14,9 @@ class QtLabelAccessible : public QAccessibleInterface, public QAccessibleTextInt
 public:
     QtLabelAccessible(const TLabel& label, QWidget& window);
 
-    // The caption changed; tells assistive technology when the label announces its changes.
-    void CaptionChanged();
+    // The caption changed: tells assistive technology when the label announces its changes, and
+    // gives what is to be said of it.
+    QString CaptionChanged();
     // An appended tail is an insertion at the end; anything else replaces the text.
     static std::unique_ptr<QAccessibleEvent> ChangeEvent(QAccessibleInterface* label, const QString& before,
                                                          const QString& after);

@@ -1,5 +1,6 @@
 #include "QtWindow.h"
 
+#include "QtAnnouncementAccessible.h"
 #include "QtColors.h"
 #include "QtFonts.h"
 #include "QtKeyboardLayout.h"
@@ -34,6 +35,8 @@ QtWindow::~QtWindow()
 {
     for (const LabelAccessible& label : labelAccessibles_)
         QAccessible::deleteAccessibleInterface(label.id);
+    if (announcement_)
+        QAccessible::deleteAccessibleInterface(announcementId_);
 }
 
 void QtWindow::AddButton(TButton& button)
@@ -82,7 +85,7 @@ void QtWindow::ControlChanged(TControl& control)
     // rather than on a later pass of the event loop, so that a key shows as soon as it is judged.
     repaint(control.Left(), control.Top(), width() - control.Left(), control.Height());
     if (QtLabelAccessible* accessible = AccessibleOf(control))
-        accessible->CaptionChanged();
+        Announce(accessible->CaptionChanged());
 }
 
 std::vector<QAccessibleInterface*> QtWindow::AccessibleChildren()
@@ -105,7 +108,19 @@ std::vector<QAccessibleInterface*> QtWindow::AccessibleChildren()
         }
         children.push_back(accessible);
     }
+    if (!announcement_) {
+        announcement_ = new QtAnnouncementAccessible(*this);
+        announcementId_ = QAccessible::registerAccessibleInterface(announcement_);
+    }
+    children.push_back(announcement_);
     return children;
+}
+
+// A label's own text events are not enough: Orca presents none for a label.
+void QtWindow::Announce(const QString& said)
+{
+    if (!said.isEmpty() && announcement_)
+        announcement_->Announce(said);
 }
 
 QtLabelAccessible* QtWindow::AccessibleOf(const TControl& control) const

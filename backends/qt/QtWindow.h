@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPushButton;
+class QtAnnouncementAccessible;
 class QtFonts;
 class QtKeyboardLayout;
 class QtLabelAccessible;
@@ -27,8 +28,8 @@ public:
     void ControlChanged(TControl& control) override;
     void FocusChanged() override;
 
-    // What a screen reader sees inside the window, in the order of the form's controls. The
-    // labels' part is made when first asked for.
+    // What a screen reader sees inside the window, in the order of the form's controls, and
+    // last what the window announces. Made when first asked for.
     std::vector<QAccessibleInterface*> AccessibleChildren();
 
 protected:
@@ -52,10 +53,13 @@ private:
         QAccessible::Id id;
     };
     QtLabelAccessible* AccessibleOf(const TControl& control) const;
+    void Announce(const QString& said);
 
     TForm& form_;
     QtFonts& fonts_;
     QtKeyboardLayout& keyboard_;
     std::vector<Button> buttons_;
     std::vector<LabelAccessible> labelAccessibles_;
+    QtAnnouncementAccessible* announcement_ = nullptr; // owned by Qt's registry, under `announcementId_`
+    QAccessible::Id announcementId_ = 0;
 };
