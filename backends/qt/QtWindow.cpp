@@ -35,8 +35,8 @@ QtWindow::~QtWindow()
 {
     for (const LabelAccessible& label : labelAccessibles_)
         QAccessible::deleteAccessibleInterface(label.id);
-    if (announcement_)
-        QAccessible::deleteAccessibleInterface(announcementId_);
+    for (const auto& [announcement, id] : announcements_)
+        QAccessible::deleteAccessibleInterface(id);
 }
 
 void QtWindow::AddButton(TButton& button)
@@ -108,19 +108,23 @@ std::vector<QAccessibleInterface*> QtWindow::AccessibleChildren()
         }
         children.push_back(accessible);
     }
-    if (!announcement_) {
-        announcement_ = new QtAnnouncementAccessible(*this);
-        announcementId_ = QAccessible::registerAccessibleInterface(announcement_);
+    constexpr std::size_t kAnnouncements = 32; // more than a run makes
+    for (std::size_t i = announcements_.size(); i < kAnnouncements; ++i) {
+        auto* announcement = new QtAnnouncementAccessible(*this);
+        announcements_.emplace_back(announcement, QAccessible::registerAccessibleInterface(announcement));
     }
-    children.push_back(announcement_);
+    for (const auto& [announcement, id] : announcements_)
+        children.push_back(announcement);
     return children;
 }
 
 // A label's own text events are not enough: Orca presents none for a label.
 void QtWindow::Announce(const QString& said)
 {
-    if (!said.isEmpty() && announcement_)
-        announcement_->Announce(said);
+    if (said.isEmpty() || announcements_.empty())
+        return;
+    announcements_[nextAnnouncement_].first->Announce(said);
+    nextAnnouncement_ = (nextAnnouncement_ + 1) % announcements_.size();
 }
 
 QtLabelAccessible* QtWindow::AccessibleOf(const TControl& control) const

@@ -60,6 +60,8 @@ private:
     QtKeyboardLayout& keyboard_;
     std::vector<Button> buttons_;
     std::vector<LabelAccessible> labelAccessibles_;
-    QtAnnouncementAccessible* announcement_ = nullptr; // owned by Qt's registry, under `announcementId_`
-    QAccessible::Id announcementId_ = 0;
+    // Owned by Qt's registry. One for each of the latest announcements, taken in turn: a screen
+    // reader reads a notification's text after it has shown, by which time the next may be due.
+    std::vector<std::pair<QtAnnouncementAccessible*, QAccessible::Id>> announcements_;
+    std::size_t nextAnnouncement_ = 0;
 };

@@ -134,10 +134,12 @@ TEST_F(QtWindowTest, ScreenReadersSeeEachPartByNameAndRoleAndReadItsText)
         {QAccessible::StaticText, "説明"},         {QAccessible::StaticText, "掛かった時間（秒）"},
         {QAccessible::StaticText, "お手本"},       {QAccessible::StaticText, "入力した文字"},
         {QAccessible::StaticText, "掛かった時間："}, {QAccessible::StaticText, "秒"},
-        {QAccessible::Button, "START"},             {QAccessible::Notification, ""},
+        {QAccessible::Button, "START"},
     };
-    ASSERT_EQ(root->childCount(), static_cast<int>(std::size(expected)));
-    for (int i = 0; i < root->childCount(); ++i) {
+    // Then the notifications of what the window announces.
+    ASSERT_GT(root->childCount(), static_cast<int>(std::size(expected)));
+    EXPECT_EQ(root->child(static_cast<int>(std::size(expected)))->role(), QAccessible::Notification);
+    for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
         QAccessibleInterface* child = root->child(i);
         EXPECT_EQ(child->role(), expected[i].role) << i;
         EXPECT_EQ(child->text(QAccessible::Name).toStdString(), expected[i].name) << i;
