@@ -1,24 +1,12 @@
 #include "QtAnnouncementAccessible.h"
 
-#include <QWidget>
-
-QtAnnouncementAccessible::QtAnnouncementAccessible(QWidget& window) : window_(window) {}
+QtAnnouncementAccessible::QtAnnouncementAccessible(QWidget& window) : QtWindowPartAccessible(window) {}
 
 void QtAnnouncementAccessible::Announce(const QString& said)
 {
     said_ = said;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-}
-
-QWindow* QtAnnouncementAccessible::window() const
-{
-    return window_.windowHandle();
-}
-
-QAccessibleInterface* QtAnnouncementAccessible::parent() const
-{
-    return QAccessible::queryAccessibleInterface(&window_);
 }
 
 QString QtAnnouncementAccessible::text(QAccessible::Text kind) const

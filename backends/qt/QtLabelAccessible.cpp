@@ -5,7 +5,7 @@
 #include <QWidget>
 
 QtLabelAccessible::QtLabelAccessible(const TLabel& label, QWidget& window)
-    : label_(label), window_(window), announced_(Caption())
+    : QtWindowPartAccessible(window), label_(label), announced_(Caption())
 {
 }
 
@@ -32,16 +32,6 @@ std::unique_ptr<QAccessibleEvent> QtLabelAccessible::ChangeEvent(QAccessibleInte
         return std::make_unique<QAccessibleTextInsertEvent>(label, static_cast<int>(before.size()),
                                                             after.mid(before.size()));
     return std::make_unique<QAccessibleTextUpdateEvent>(label, 0, before, after);
-}
-
-QWindow* QtLabelAccessible::window() const
-{
-    return window_.windowHandle();
-}
-
-QAccessibleInterface* QtLabelAccessible::parent() const
-{
-    return QAccessible::queryAccessibleInterface(&window_);
 }
 
 QString QtLabelAccessible::text(QAccessible::Text kind) const

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "QtWindowPartAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleInterface>
 
 #include <memory>
 
-class QWidget;
 class TLabel;
 
 // A painted label as a screen reader sees it: static text whose name says what it is and whose
 // text is its caption, read on demand through the text interface.
-class QtLabelAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+class QtLabelAccessible : public QtWindowPartAccessible, public QAccessibleTextInterface {
 public:
     QtLabelAccessible(const TLabel& label, QWidget& window);
 
@@ -21,16 +21,7 @@ public:
     static std::unique_ptr<QAccessibleEvent> ChangeEvent(QAccessibleInterface* label, const QString& before,
                                                          const QString& after);
 
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text kind) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override;
@@ -55,6 +46,5 @@ private:
     QString Caption() const;
 
     const TLabel& label_;
-    QWidget& window_;
     QString announced_;
 };
