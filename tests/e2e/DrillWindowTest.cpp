@@ -118,13 +118,20 @@ protected:
         ASSERT_TRUE(found) << "no window; the program " << (WaitForExit(pid, 0ms) == -1 ? "still runs" : "ended")
                            << "; standard error: " << ReadFile(errorFile);
         window = *found;
-        client = ClientArea();
-        // Mapped is not painted: wait for the designed alphabet on the window's own background.
+        // Mapped is not painted, and a loaded window manager (or Wine) may still move and
+        // decorate it: wait until it stands still with its hints, showing the designed alphabet
+        // on its own background.
         const auto deadline = std::chrono::steady_clock::now() + 20s;
+        XSession::Rect previous{};
+        bool settled = false;
         do {
+            previous = client;
+            client = ClientArea();
             background = x.Capture(client).At(330 * scale, 200 * scale);
-        } while (BandWidth() != 26 * kCell && std::chrono::steady_clock::now() < deadline);
-        ASSERT_EQ(BandWidth(), 26 * kCell) << "the window never showed its design";
+            settled = client == previous && !x.CardinalProperty(window, "_MOTIF_WM_HINTS").empty() &&
+                      BandWidth() == 26 * kCell;
+        } while (!settled && std::chrono::steady_clock::now() < deadline);
+        ASSERT_TRUE(settled) << "the window never settled showing its design; the band is " << BandWidth() << " px";
         ASSERT_TRUE(x.WaitForFocus(window, 5s)) << "the window never got the keyboard focus";
         if (TargetIsWindows())
             x.Settle(200ms); // Wine turns the X focus into the window's activation a little later

@@ -52,9 +52,26 @@ XSession::~XSession()
 
 bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout)
 {
-    return PollUntil(timeout, [&] {
-        return !CardinalProperty(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK").empty();
+    const Window root = DefaultRootWindow(display_);
+    if (!PollUntil(timeout, [&] { return !CardinalProperty(root, "_NET_SUPPORTING_WM_CHECK").empty(); }))
+        return false;
+    // Present is not answering: after a storm of keys the window manager has lagged by seconds.
+    // It answers a frame-extents request on an unmapped window by setting the property; asked
+    // again on each poll, as a request sent while it starts up is lost.
+    const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    const bool answered = PollUntil(timeout, [&] {
+        XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XSync(display_, False);
+        return !CardinalProperty(probe, "_NET_FRAME_EXTENTS").empty();
     });
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return answered;
 }
 
 std::optional<Window> XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout)

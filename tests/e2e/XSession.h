@@ -19,6 +19,7 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
+    // Until a window manager runs and answers requests.
     bool WaitForWindowManager(std::chrono::milliseconds timeout);
     // The client window whose _NET_WM_NAME is `title`, once it is mapped.
     std::optional<Window> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
@@ -37,6 +38,7 @@ public:
 
     struct Rect {
         int x, y, width, height;
+        bool operator==(const Rect&) const = default;
     };
     // The client area's place on the screen, and the frame's the window manager put around it.
     Rect ClientRect(Window window);
