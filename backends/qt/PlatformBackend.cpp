@@ -6,6 +6,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -31,6 +33,29 @@ std::string ChoosePlatform()
     if (wayland && *wayland && !DisplayReachable())
         return "wayland";
     return "xcb";
+}
+
+// Whether Qt would load GTK for its platform theme: on the desktops it takes for GTK-based, by
+// XDG_CURRENT_DESKTOP, unless the user chose a theme.
+bool QtWouldLoadGtk()
+{
+    const char* chosen = std::getenv("QT_QPA_PLATFORMTHEME");
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    if ((chosen && *chosen) || !desktops)
+        return false;
+    std::string list = desktops;
+    for (char& c : list)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string desktop = list.substr(start, end - start);
+        for (const char* gtkDesktop : {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"}) {
+            if (desktop == gtkDesktop)
+                return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 QtMessageHandler qtMessages = nullptr;
@@ -59,6 +84,10 @@ std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
     // A window this small gains nothing from shared-memory flushes, and each one costs a wake-up
     // to collect the server's completion event: without them a tick is one wake-up, not four.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
+    // GTK costs the drill half again its start-up time and memory, and under the desktop's own
+    // theme not a pixel of the window changes for it: Qt's generic theme instead.
+    if (QtWouldLoadGtk())
+        QGuiApplication::setDesktopSettingsAware(false);
     // Checked first for a message that names the display.
     if (platform.starts_with("xcb") && !DisplayReachable()) {
         const char* display = std::getenv("DISPLAY");

@@ -319,6 +319,18 @@ TEST_F(DrillWindow, TheJapaneseLocaleShowsTheSameWindowAsC)
     EXPECT_EQ(differing, 0) << "pixels that differ between the locales";
 }
 
+// Debian installs GTK's platform theme with Qt; on a GNOME desktop the drill starts without it.
+TEST_F(DrillWindow, OnAGnomeDesktopStartsWithoutGtk)
+{
+    LINUX_ONLY();
+    ASSERT_TRUE(std::ifstream("/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so").good())
+        << "GTK's platform theme is not installed here";
+    Stop();
+    Start({{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}});
+    const std::string maps = ReadFile("/proc/" + std::to_string(pid) + "/maps");
+    EXPECT_EQ(maps.find("libgtk-3"), std::string::npos);
+}
+
 TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
 {
     // Before START the letters go to the button.
