@@ -47,12 +47,15 @@ inline constexpr TColor clWhite = TColor::White;
 inline constexpr TColor clBlue = TColor::Blue;
 
 enum class TFontCharset { Default, ShiftJis };
+// What kind of face stands in when the named one is missing.
+enum class TFontPitch { Default, Fixed, Variable };
 
 struct TFont {
     std::string Name;
     TFontCharset Charset = TFontCharset::Default;
     int Height = 12; // character height in pixels, internal leading not included
     TColor Color = clWindowText;
+    TFontPitch Pitch = TFontPitch::Default;
 
     bool operator==(const TFont&) const = default;
 };

@@ -6,9 +6,10 @@
 
 namespace {
 
-const TFont kWindowFont{"ＭＳ Ｐゴシック", TFontCharset::ShiftJis, 12, clWindowText};
-const TFont kAlphabetFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText};
-const TFont kProgressFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clBlue};
+const TFont kWindowFont{"ＭＳ Ｐゴシック", TFontCharset::ShiftJis, 12, clWindowText, TFontPitch::Variable};
+// One fixed-pitch face for both alphabet lines, so that each typed letter stands under its own.
+const TFont kAlphabetFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText, TFontPitch::Fixed};
+const TFont kProgressFont{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clBlue, TFontPitch::Fixed};
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // What a screen reader says as the progress line changes: that a run started, each letter as it

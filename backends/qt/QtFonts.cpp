@@ -10,14 +10,12 @@ namespace {
 struct Replacement {
     const char* design;
     const char* metricCompatible;
-    bool fixedPitch;
 };
 
-// The Japanese system faces, the IPA faces that measure alike, and what kind of face each is,
-// for when neither is installed.
+// The Japanese system faces and the IPA faces that measure alike.
 constexpr Replacement kReplacements[] = {
-    {"ＭＳ Ｐゴシック", "IPAPGothic", false},
-    {"ＭＳ ゴシック", "IPAGothic", true},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"ＭＳ ゴシック", "IPAGothic"},
 };
 
 QString ResolvedFace(const QString& family)
@@ -48,8 +46,9 @@ QFont InstalledFace(const TFont& font)
         const QString metricCompatible = QString::fromUtf8(replacement.metricCompatible);
         if (Resolves(metricCompatible))
             return QFont(metricCompatible);
-        // Neither face: the desktop's own, fixed-pitch where the alphabet lines need one.
-        return QFontDatabase::systemFont(replacement.fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+        // Neither face: the desktop's own, fixed-pitch where the design asks for one.
+        return QFontDatabase::systemFont(font.Pitch == TFontPitch::Fixed ? QFontDatabase::FixedFont
+                                                                         : QFontDatabase::GeneralFont);
     }
     return QFont(family);
 }
@@ -68,9 +67,9 @@ const QFontMetrics& QtFonts::Metrics(const TFont& font)
 
 const QtFonts::Entry& QtFonts::Find(const TFont& font)
 {
-    // Colour is drawn, not measured: faces differ only by name and height.
+    // Colour is drawn, not measured: faces differ only by name, height and pitch.
     const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.design.Name == font.Name && entry.design.Height == font.Height;
+        return entry.design.Name == font.Name && entry.design.Height == font.Height && entry.design.Pitch == font.Pitch;
     });
     if (found != entries_.end())
         return *found;

@@ -19,14 +19,14 @@ TEST(WithoutTheJapaneseFaces, TheAlphabetLinesStillGetOneFixedPitchFace)
     ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("IPAGothic"))) << "the fonts are installed here";
 
     QtFonts fonts;
-    const TFont alphabet{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText};
+    const TFont alphabet{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText, TFontPitch::Fixed};
     EXPECT_TRUE(QFontInfo(fonts.Font(alphabet)).fixedPitch()) << QFontInfo(fonts.Font(alphabet)).family().toStdString();
     const QFontMetrics& metrics = fonts.Metrics(alphabet);
     EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('W')), metrics.horizontalAdvance(QLatin1Char('I')));
     // Made small enough for the alphabet to keep within its designed 312 pixels.
     EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), 312);
 
-    const TFont text{"ＭＳ Ｐゴシック", TFontCharset::ShiftJis, 12, clWindowText};
+    const TFont text{"ＭＳ Ｐゴシック", TFontCharset::ShiftJis, 12, clWindowText, TFontPitch::Variable};
     EXPECT_EQ(QFontInfo(fonts.Font(text)).pixelSize(), 12);
 }
 
