@@ -59,10 +59,11 @@ void TForm::Close()
 
 void TForm::HandleActivate()
 {
-    // With no control recorded, the focus goes to the first that can take it, else the window.
-    if (!activeControl_)
-        SelectNext(true);
-    else if (window_)
+    // With no control recorded, the focus goes to the first that can take it, else the window;
+    // either way the window system is told, or the window may be left with no keyboard focus.
+    if (!activeControl_ && SelectNext(true))
+        return;
+    if (window_)
         window_->FocusChanged();
 }
 
@@ -122,7 +123,7 @@ bool TForm::DialogKey(Word key, TShiftState shift)
                        [&](TWinControl* control) { return control->DialogKey(key, shift); });
 }
 
-void TForm::SelectNext(bool forward)
+bool TForm::SelectNext(bool forward)
 {
     std::vector<TWinControl*> order = tabOrder_;
     std::stable_sort(order.begin(), order.end(),
@@ -134,8 +135,10 @@ void TForm::SelectNext(bool forward)
     if (start != order.end())
         std::rotate(order.begin(), start + 1, order.end());
     const auto next = std::find_if(order.begin(), order.end(), [](TWinControl* c) { return c->CanFocus(); });
-    if (next != order.end())
-        Focus(*next);
+    if (next == order.end())
+        return false;
+    Focus(*next);
+    return true;
 }
 
 void TForm::Focus(TWinControl* control)

@@ -76,7 +76,8 @@ private:
     void ControlDisabling(TWinControl& control);
 
     bool DialogKey(Word key, TShiftState shift);
-    void SelectNext(bool forward);
+    // Whether a control took the focus.
+    bool SelectNext(bool forward);
     void Focus(TWinControl* control);
 
     std::string caption_;

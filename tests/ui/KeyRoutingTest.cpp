@@ -112,6 +112,16 @@ TEST(Form1Focus, StartHoldsTheFocusOnceTheWindowIsActive)
     EXPECT_GE(s.backend.LastWindow()->focusChanges, 1);
 }
 
+TEST(Form1Focus, DuringARunTheWindowIsGivenTheFocusBackOnEachActivation)
+{
+    DrillScenario s;
+    Enter(s, Situation::Running);
+    const int before = s.backend.LastWindow()->focusChanges;
+    s.SwitchAwayAndBack();
+    EXPECT_EQ(s.backend.LastWindow()->focusChanges, before + 1);
+    EXPECT_FALSE(s.StartFocused());
+}
+
 TEST(Form1Focus, AMouseClickOnStartFocusesAndClicksIt)
 {
     DrillScenario s;
