@@ -119,12 +119,14 @@ protected:
                            << "; standard error: " << ReadFile(errorFile);
         window = *found;
         // Mapped is not painted, and a loaded window manager (or Wine) may still move and
-        // decorate it: wait until it stands still with its hints, showing the designed alphabet
-        // on its own background.
+        // decorate it, Wine even replace it by another X window: wait until it stands still with
+        // its hints, showing the designed alphabet on its own background.
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         XSession::Rect previous{};
         bool settled = false;
         do {
+            if (const auto current = x.WaitForWindow("ホルネマ", 0ms))
+                window = *current;
             previous = client;
             client = ClientArea();
             background = x.Capture(client).At(330 * scale, 200 * scale);
@@ -138,13 +140,20 @@ protected:
         x.TakeBells();
     }
 
+    // Closes the program as a person would, by its close box; a kill only if that fails. Under
+    // Wine a kill also leaves the session to clean up after it.
     void Stop()
     {
         if (pid > 0 && WaitForExit(pid, 0ms) == -1) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+            if (window)
+                x.Close(window);
+            if (WaitForExit(pid, 5s) == -1) {
+                kill(-pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
         }
         pid = -1;
+        window = 0;
     }
 
     // The client area on screen. Wine's dialog frame has equal borders left, right and below,
@@ -159,10 +168,14 @@ protected:
         return area;
     }
 
+    // The window as it is on screen now: Wine has been seen to move and redecorate it after it
+    // first showed its design.
+    XSession::Image Shot() { return x.Capture(ClientArea()); }
+
     // How far the white band under the reference line reaches, in design pixels from its left edge.
     int BandWidth()
     {
-        const XSession::Image shot = x.Capture(client);
+        const XSession::Image shot = Shot();
         if (shot.width == 0)
             return 0;
         int right = kBandLeft * scale - 1;
@@ -177,7 +190,7 @@ protected:
 
     std::vector<std::uint32_t> TimeText()
     {
-        const XSession::Image shot = x.Capture(client);
+        const XSession::Image shot = Shot();
         std::vector<std::uint32_t> pixels;
         for (int y = 166; y < 182; ++y) {
             for (int px = 170; px < 280; ++px)
@@ -210,7 +223,7 @@ protected:
         return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << width;
     }
 
-    void Save(const std::string& name) { x.Capture(client).SavePpm(ArtifactPath(name)); }
+    void Save(const std::string& name) { Shot().SavePpm(ArtifactPath(name)); }
 
     void TypeAlphabet()
     {
@@ -307,7 +320,7 @@ TEST_F(DrillWindow, TheJapaneseLocaleShowsTheSameWindowAsC)
     const char* locales[] = {"C.UTF-8", "ja_JP.UTF-8"};
     for (int i = 0; i < 2; ++i) {
         Start({{"LANG", locales[i]}, {"LC_ALL", locales[i]}});
-        shots[i] = x.Capture(client);
+        shots[i] = Shot();
         Save(std::string("08-locale-") + locales[i]);
         Stop();
     }
@@ -520,7 +533,7 @@ TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
     ASSERT_TRUE(BandBecomes(10 * kCell));
 
     // Every line of the design is drawn within the window, none cut at its right edge.
-    const XSession::Image shot = x.Capture(client);
+    const XSession::Image shot = Shot();
     Save("06-scale-2");
     const struct {
         const char* what;

@@ -122,6 +122,19 @@ void XSession::Tap(unsigned long keysym, const std::vector<unsigned long>& modif
     XSync(display_, False);
 }
 
+void XSession::Close(Window window)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &close);
+    XSync(display_, False);
+}
+
 void XSession::TapKeycode(unsigned keycode)
 {
     XTestFakeKeyEvent(display_, keycode, True, CurrentTime);

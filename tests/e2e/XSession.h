@@ -27,6 +27,9 @@ public:
     // Until the window manager has given `window` the keyboard focus.
     bool WaitForFocus(Window window, std::chrono::milliseconds timeout);
 
+    // Asks `window` to close, as its close box does.
+    void Close(Window window);
+
     // Presses and releases the key of `keysym`, with the modifier keysyms held around it.
     void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
     // Presses and releases the key with the X keycode `keycode`, whatever the layout puts there.
