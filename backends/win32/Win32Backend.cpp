@@ -8,6 +8,7 @@
 #include "components/TForm.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,11 @@ Win32Backend::Win32Backend()
                                          nullptr, nullptr, instance, this);
     if (!applicationWindow_)
         throw Exception("ウィンドウを作成できません");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW)
+        startupShow_ = startup.wShowWindow;
 }
 
 Win32Backend::~Win32Backend()
@@ -87,7 +93,8 @@ void Win32Backend::ShowError(const std::string& title, const std::string& text)
 std::unique_ptr<TNativeWindow> Win32Backend::CreateNativeWindow(TForm& form)
 {
     SetWindowTextW(applicationWindow_, Wide(Application->Title()).c_str());
-    auto window = std::make_unique<Win32Window>(form, fonts_, applicationWindow_);
+    auto window = std::make_unique<Win32Window>(form, fonts_, applicationWindow_,
+                                                std::exchange(startupShow_, SW_SHOWNORMAL));
     // The taskbar button appears with the first form.
     ShowWindow(applicationWindow_, SW_SHOWNOACTIVATE);
     return window;

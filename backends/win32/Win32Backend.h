@@ -33,6 +33,8 @@ private:
     // The application's hidden window: it owns the forms, carries the taskbar button with the
     // title and MAINICON, receives the timers and hears of the session's end.
     HWND applicationWindow_ = nullptr;
+    // How the program was asked to start (normally, maximized, minimized), for the first form.
+    int startupShow_ = SW_SHOWNORMAL;
     Win32Fonts fonts_;
     std::vector<Win32Timer*> timers_;
 };

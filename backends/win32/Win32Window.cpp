@@ -8,6 +8,8 @@
 #include "components/TForm.h"
 #include "components/TLabel.h"
 
+#include <utility>
+
 namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -29,7 +31,8 @@ TShiftState CurrentShiftState()
 
 } // namespace
 
-Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner) : form_(form), fonts_(fonts), owner_(owner)
+Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstShow)
+    : form_(form), fonts_(fonts), owner_(owner), firstShow_(firstShow)
 {
     RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
@@ -80,7 +83,13 @@ void Win32Window::SyncButton(const Button& button)
 
 void Win32Window::Show()
 {
-    ShowWindow(hwnd_, SW_SHOW);
+    const int show = std::exchange(firstShow_, SW_SHOWNORMAL);
+    const bool maximized = show == SW_SHOWMAXIMIZED;
+    const bool minimized = show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE;
+    ShowWindow(hwnd_, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+    // Started minimized: the application is, which hides the window it owns until it is restored.
+    if (minimized)
+        ShowWindow(owner_, SW_SHOWMINNOACTIVE);
 }
 
 void Win32Window::Hide()

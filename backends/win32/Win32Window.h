@@ -19,7 +19,8 @@ public:
     static constexpr const wchar_t* kClassName = L"HorunemaForm";
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    Win32Window(TForm& form, Win32Fonts& fonts, HWND owner);
+    // `firstShow` is how the window is shown the first time: as the program was started.
+    Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstShow);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
@@ -46,6 +47,7 @@ private:
     TForm& form_;
     Win32Fonts& fonts_;
     HWND owner_;
+    int firstShow_;
     HWND hwnd_ = nullptr;
     std::vector<Button> buttons_;
 };

@@ -312,6 +312,42 @@ TEST_F(DrillWindow, OnWindowsHasADialogFrameOwnedByTheTaskbarWindow)
 
 // The locale of the people the window speaks to names the faces in Japanese; the window must not
 // change for it, to the pixel.
+// As the program was started: maximized; or minimized, the application's taskbar button then
+// showing the window at its first restore.
+TEST_F(DrillWindow, OnWindowsStartsMaximizedOrMinimizedAsAsked)
+{
+    WINDOWS_ONLY();
+    const auto states = [&](Window w) { return x.AtomProperty(w, "_NET_WM_STATE"); };
+    const auto has = [](const std::vector<std::string>& list, const char* state) {
+        return std::find(list.begin(), list.end(), state) != list.end();
+    };
+    Stop();
+    pid = Launch(errorFile, {{"HORUNEMA_WINDOWS_START", "/max"}});
+    auto found = x.WaitForWindow("ホルネマ", 30s);
+    ASSERT_TRUE(found) << "no maximized window";
+    window = *found;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT") && std::chrono::steady_clock::now() < deadline)
+        x.Settle(10ms);
+    EXPECT_TRUE(has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_TRUE(has(states(window), "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    Save("08-started-maximized");
+    Stop();
+
+    pid = Launch(errorFile, {{"HORUNEMA_WINDOWS_START", "/min"}});
+    const auto application = x.WaitForWindow("horunema", 30s, XSession::Shown::Any);
+    ASSERT_TRUE(application) << "no taskbar window";
+    const auto hiddenUntil = std::chrono::steady_clock::now() + 10s;
+    while (!has(states(*application), "_NET_WM_STATE_HIDDEN") && std::chrono::steady_clock::now() < hiddenUntil)
+        x.Settle(10ms);
+    EXPECT_TRUE(has(states(*application), "_NET_WM_STATE_HIDDEN")) << "the application is not minimized";
+    EXPECT_FALSE(x.WaitForWindow("ホルネマ", 0ms)) << "the window shows before the first restore";
+    x.Activate(*application);
+    found = x.WaitForWindow("ホルネマ", 30s);
+    ASSERT_TRUE(found) << "the window did not show at the restore";
+    window = *found;
+}
+
 TEST_F(DrillWindow, TheJapaneseLocaleShowsTheSameWindowAsC)
 {
     LINUX_ONLY();

@@ -74,13 +74,14 @@ bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout)
     return answered;
 }
 
-std::optional<Window> XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout)
+std::optional<Window> XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout, Shown shown)
 {
     std::optional<Window> found;
     const std::function<bool(Window)> search = [&](Window window) {
         XWindowAttributes attributes{};
         if (StringProperty(window, "_NET_WM_NAME") == title && XGetWindowAttributes(display_, window, &attributes) &&
-            attributes.map_state == IsViewable && !CardinalProperty(window, "_NET_FRAME_EXTENTS").empty()) {
+            (shown == Shown::Any ||
+             (attributes.map_state == IsViewable && !CardinalProperty(window, "_NET_FRAME_EXTENTS").empty()))) {
             found = window;
             return true;
         }
@@ -98,6 +99,18 @@ std::optional<Window> XSession::WaitForWindow(const std::string& title, std::chr
     };
     PollUntil(timeout, [&] { return search(DefaultRootWindow(display_)); });
     return found;
+}
+
+void XSession::Activate(Window window)
+{
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = window;
+    activate.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2; // as a taskbar (a pager) asks
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    XSync(display_, False);
 }
 
 bool XSession::WaitForFocus(Window window, std::chrono::milliseconds timeout)

@@ -21,8 +21,12 @@ public:
 
     // Until a window manager runs and answers requests.
     bool WaitForWindowManager(std::chrono::milliseconds timeout);
-    // The client window whose _NET_WM_NAME is `title`, once it is mapped.
-    std::optional<Window> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // The client window whose _NET_WM_NAME is `title`, once it is shown and managed (or at all).
+    enum class Shown { Managed, Any };
+    std::optional<Window> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout,
+                                        Shown shown = Shown::Managed);
+    // Asks the window manager to activate `window`, as a click on its taskbar entry does.
+    void Activate(Window window);
 
     // Until the window manager has given `window` the keyboard focus.
     bool WaitForFocus(Window window, std::chrono::milliseconds timeout);
