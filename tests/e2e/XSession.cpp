@@ -59,11 +59,7 @@ bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout)
     // It answers a frame-extents request on an unmapped window by setting the property; asked
     // again on each poll, as a request sent while it starts up is lost.
     const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = probe;
-    request.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
-    request.xclient.format = 32;
+    XEvent request = Message(probe, "_NET_REQUEST_FRAME_EXTENTS", 0);
     const bool answered = PollUntil(timeout, [&] {
         XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
         XSync(display_, False);
@@ -101,14 +97,20 @@ std::optional<Window> XSession::WaitForWindow(const std::string& title, std::chr
     return found;
 }
 
+XEvent XSession::Message(Window window, const char* type, long data)
+{
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display_, type, False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = data;
+    return message;
+}
+
 void XSession::Activate(Window window)
 {
-    XEvent activate{};
-    activate.xclient.type = ClientMessage;
-    activate.xclient.window = window;
-    activate.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-    activate.xclient.format = 32;
-    activate.xclient.data.l[0] = 2; // as a taskbar (a pager) asks
+    XEvent activate = Message(window, "_NET_ACTIVE_WINDOW", 2); // as a taskbar (a pager) asks
     XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     XSync(display_, False);
 }
@@ -137,13 +139,7 @@ void XSession::Tap(unsigned long keysym, const std::vector<unsigned long>& modif
 
 void XSession::Close(Window window)
 {
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
+    XEvent close = Message(window, "WM_PROTOCOLS", static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)));
     XSendEvent(display_, window, False, NoEventMask, &close);
     XSync(display_, False);
 }

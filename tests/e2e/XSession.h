@@ -69,6 +69,9 @@ public:
     int TakeBells();
 
 private:
+    // A client message of `type` about `window`, its first datum `data`.
+    union _XEvent Message(Window window, const char* type, long data);
+
     _XDisplay* display_;
     int xkbEvent_ = 0;
 };
