@@ -141,6 +141,10 @@ LRESULT CALLBACK Win32Backend::ApplicationProc(HWND hwnd, UINT message, WPARAM w
             timer->Expired();
         return 0;
     }
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED)
+            Win32Window::ShowOnRestore(hwnd);
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

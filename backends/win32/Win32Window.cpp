@@ -16,6 +16,7 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 constexpr const wchar_t* kOriginalProc = L"HorunemaOriginalProc";
 constexpr const wchar_t* kOwner = L"HorunemaWindow";
+constexpr const wchar_t* kShowOnRestore = L"HorunemaShowOnRestore";
 
 TShiftState CurrentShiftState()
 {
@@ -53,6 +54,8 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstSh
 
 Win32Window::~Win32Window()
 {
+    if (GetPropW(owner_, kShowOnRestore) == this)
+        RemovePropW(owner_, kShowOnRestore);
     DestroyWindow(hwnd_);
 }
 
@@ -84,12 +87,19 @@ void Win32Window::SyncButton(const Button& button)
 void Win32Window::Show()
 {
     const int show = std::exchange(firstShow_, SW_SHOWNORMAL);
-    const bool maximized = show == SW_SHOWMAXIMIZED;
-    const bool minimized = show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE;
-    ShowWindow(hwnd_, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
-    // Started minimized: the application is, which hides the window it owns until it is restored.
-    if (minimized)
+    if (show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE) {
+        // Started minimized: the application is, and the window shows when it is restored.
+        SetPropW(owner_, kShowOnRestore, this);
         ShowWindow(owner_, SW_SHOWMINNOACTIVE);
+        return;
+    }
+    ShowWindow(hwnd_, show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
+}
+
+void Win32Window::ShowOnRestore(HWND owner)
+{
+    if (auto* window = static_cast<Win32Window*>(RemovePropW(owner, kShowOnRestore)))
+        ShowWindow(window->hwnd_, SW_SHOW);
 }
 
 void Win32Window::Hide()

@@ -18,6 +18,8 @@ class Win32Window : public TNativeWindow {
 public:
     static constexpr const wchar_t* kClassName = L"HorunemaForm";
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The application window `owner` was restored: shows the window that waited for it, if any.
+    static void ShowOnRestore(HWND owner);
 
     // `firstShow` is how the window is shown the first time: as the program was started.
     Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstShow);

@@ -322,19 +322,22 @@ TEST_F(DrillWindow, OnWindowsStartsMaximizedOrMinimizedAsAsked)
         return std::find(list.begin(), list.end(), state) != list.end();
     };
     Stop();
-    pid = Launch(errorFile, {{"HORUNEMA_WINDOWS_START", "/max"}});
+    pid = Launch(errorFile, {{"HORUNEMA_WINDOWS_START", "max"}});
     auto found = x.WaitForWindow("ホルネマ", 30s);
     ASSERT_TRUE(found) << "no maximized window";
     window = *found;
+    // Wine may replace the X window while it maximizes it: looked for again on each poll.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT") && std::chrono::steady_clock::now() < deadline)
+    while (!has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT") && std::chrono::steady_clock::now() < deadline) {
         x.Settle(10ms);
+        window = x.WaitForWindow("ホルネマ", 0ms).value_or(window);
+    }
     EXPECT_TRUE(has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT"));
     EXPECT_TRUE(has(states(window), "_NET_WM_STATE_MAXIMIZED_HORZ"));
     Save("08-started-maximized");
     Stop();
 
-    pid = Launch(errorFile, {{"HORUNEMA_WINDOWS_START", "/min"}});
+    pid = Launch(errorFile, {{"HORUNEMA_WINDOWS_START", "min"}});
     const auto application = x.WaitForWindow("horunema", 30s, XSession::Shown::Any);
     ASSERT_TRUE(application) << "no taskbar window";
     const auto hiddenUntil = std::chrono::steady_clock::now() + 10s;
