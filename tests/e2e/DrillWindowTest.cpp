@@ -133,6 +133,8 @@ protected:
             settled = client == previous && !x.CardinalProperty(window, "_MOTIF_WM_HINTS").empty() &&
                       BandWidth() == 26 * kCell;
         } while (!settled && std::chrono::steady_clock::now() < deadline);
+        if (!settled)
+            x.Capture({0, 0, 1280, 800}).SavePpm(ArtifactPath("never-settled-screen")); // with-desktop's screen
         ASSERT_TRUE(settled) << "the window never settled showing its design; the band is " << BandWidth() << " px";
         ASSERT_TRUE(x.WaitForFocus(window, 5s)) << "the window never got the keyboard focus";
         if (TargetIsWindows())
