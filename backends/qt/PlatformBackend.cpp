@@ -22,19 +22,6 @@ bool DisplayReachable()
     return reachable;
 }
 
-// X11 (XWayland on a Wayland desktop) unless the user chose: window placement and the bell work
-// there. A Wayland session without XWayland gets Wayland itself.
-std::string ChoosePlatform()
-{
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    if (chosen && *chosen)
-        return chosen;
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && *wayland && !DisplayReachable())
-        return "wayland";
-    return "xcb";
-}
-
 // Whether Qt would load GTK for its platform theme: on the desktops it takes for GTK-based, by
 // XDG_CURRENT_DESKTOP, unless the user chose a theme.
 bool QtWouldLoadGtk()
@@ -79,7 +66,14 @@ void FailOnFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
 {
-    const std::string platform = ChoosePlatform();
+    // X11 (XWayland on a Wayland desktop) unless the user chose: window placement and the bell
+    // work there. A Wayland session without XWayland gets Wayland itself.
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string platform = chosen && *chosen ? chosen : "xcb";
+    const bool displayReachable = platform.starts_with("xcb") && DisplayReachable();
+    if (!(chosen && *chosen) && !displayReachable && wayland && *wayland)
+        platform = "wayland";
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     // A window this small gains nothing from shared-memory flushes, and each one costs a wake-up
     // to collect the server's completion event: without them a tick is one wake-up, not four.
@@ -89,7 +83,7 @@ std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
     if (QtWouldLoadGtk())
         QGuiApplication::setDesktopSettingsAware(false);
     // Checked first for a message that names the display.
-    if (platform.starts_with("xcb") && !DisplayReachable()) {
+    if (platform.starts_with("xcb") && !displayReachable) {
         const char* display = std::getenv("DISPLAY");
         throw Exception(std::string("ディスプレイ \"") + (display ? display : "") + "\" に接続できません");
     }
