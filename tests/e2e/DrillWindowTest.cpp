@@ -430,6 +430,35 @@ TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
     EXPECT_EQ(x.TakeBells(), 1);
 }
 
+// Another program takes the focus during a run and gives it back: START is disabled, so the
+// window itself must take the keys again, Space included, which a window without the focus would
+// pass to the system as a system key.
+TEST_F(DrillWindow, AfterSwitchingAwayAndBackDuringARunTheKeysStillCount)
+{
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    for (unsigned long letter = XK_a; letter <= XK_m; ++letter)
+        x.Tap(letter);
+    ASSERT_TRUE(BandBecomes(13 * kCell));
+
+    const Window other = x.OpenWindow("another program");
+    ASSERT_TRUE(x.WaitForWindow("another program", 5s)) << "the other window was not managed";
+    x.Activate(other);
+    ASSERT_TRUE(x.WaitForFocus(other, 5s)) << "the other window never got the focus";
+    x.Activate(window);
+    ASSERT_TRUE(x.WaitForFocus(window, 5s)) << "the focus never came back";
+    if (TargetIsWindows())
+        x.Settle(200ms); // as at start-up: Wine activates the window a little after the X focus
+    x.TakeBells();
+
+    x.Tap(XK_space);
+    for (unsigned long letter = XK_n; letter <= XK_z; ++letter)
+        x.Tap(letter);
+    EXPECT_TRUE(BandBecomes(26 * kCell));
+    EXPECT_EQ(x.TakeBells(), 0);
+    Save("10-after-switching-back");
+}
+
 // Layouts whose letter keys carry no Latin letters, chosen while the drill runs: typed by their
 // places on the US layout, the letters count, whatever symbol the layout puts there (on Greek the
 // Q key gives ";", on Hebrew Q and W give "/" and "'").

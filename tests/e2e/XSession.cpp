@@ -115,6 +115,18 @@ void XSession::Activate(Window window)
     XSync(display_, False);
 }
 
+Window XSession::OpenWindow(const std::string& title)
+{
+    const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(display_, window, title.c_str());
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
 bool XSession::WaitForFocus(Window window, std::chrono::milliseconds timeout)
 {
     return PollUntil(timeout, [&] {

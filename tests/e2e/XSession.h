@@ -27,6 +27,9 @@ public:
                                         Shown shown = Shown::Managed);
     // Asks the window manager to activate `window`, as a click on its taskbar entry does.
     void Activate(Window window);
+    // Maps a plain window titled `title`, standing in for another program's; it lasts as long as
+    // the session.
+    Window OpenWindow(const std::string& title);
 
     // Until the window manager has given `window` the keyboard focus.
     bool WaitForFocus(Window window, std::chrono::milliseconds timeout);
