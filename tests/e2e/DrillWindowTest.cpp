@@ -243,16 +243,31 @@ protected:
     std::uint32_t background = 0;
 };
 
-#define LINUX_ONLY()                                                                                                   \
-    if (TargetIsWindows())                                                                                             \
-    GTEST_SKIP() << "a Linux desktop's concern"
-#define WINDOWS_ONLY()                                                                                                 \
-    if (!TargetIsWindows())                                                                                            \
-    GTEST_SKIP() << "the Windows build's concern"
+// A test of one program only is skipped before the program starts.
+class DrillWindowOnLinux : public DrillWindow {
+protected:
+    explicit DrillWindowOnLinux(int scale = 1) : DrillWindow(scale) {}
 
-TEST_F(DrillWindow, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButton)
+    void SetUp() override
+    {
+        if (TargetIsWindows())
+            GTEST_SKIP() << "a Linux desktop's concern";
+        DrillWindow::SetUp();
+    }
+};
+
+class DrillWindowOnWindows : public DrillWindow {
+protected:
+    void SetUp() override
+    {
+        if (!TargetIsWindows())
+            GTEST_SKIP() << "the Windows build's concern";
+        DrillWindow::SetUp();
+    }
+};
+
+TEST_F(DrillWindowOnLinux, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButton)
 {
-    LINUX_ONLY();
     const XSession::Rect frame = x.FrameRect(window);
     const XSession::Rect client = x.ClientRect(window);
     EXPECT_EQ(frame.x, 192);
@@ -287,9 +302,8 @@ TEST_F(DrillWindow, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButton)
     Save("01-start-up");
 }
 
-TEST_F(DrillWindow, OnWindowsHasADialogFrameOwnedByTheTaskbarWindow)
+TEST_F(DrillWindowOnWindows, OnWindowsHasADialogFrameOwnedByTheTaskbarWindow)
 {
-    WINDOWS_ONLY();
     const XSession::Rect frame = x.FrameRect(window);
     EXPECT_EQ(frame.x, 192);
     EXPECT_EQ(frame.y, 107);
@@ -312,13 +326,10 @@ TEST_F(DrillWindow, OnWindowsHasADialogFrameOwnedByTheTaskbarWindow)
     Save("01-start-up");
 }
 
-// The locale of the people the window speaks to names the faces in Japanese; the window must not
-// change for it, to the pixel.
 // As the program was started: maximized; or minimized, the application's taskbar button then
 // showing the window at its first restore.
-TEST_F(DrillWindow, OnWindowsStartsMaximizedOrMinimizedAsAsked)
+TEST_F(DrillWindowOnWindows, OnWindowsStartsMaximizedOrMinimizedAsAsked)
 {
-    WINDOWS_ONLY();
     const auto states = [&](Window w) { return x.AtomProperty(w, "_NET_WM_STATE"); };
     const auto has = [](const std::vector<std::string>& list, const char* state) {
         return std::find(list.begin(), list.end(), state) != list.end();
@@ -353,9 +364,10 @@ TEST_F(DrillWindow, OnWindowsStartsMaximizedOrMinimizedAsAsked)
     window = *found;
 }
 
-TEST_F(DrillWindow, TheJapaneseLocaleShowsTheSameWindowAsC)
+// The locale of the people the window speaks to names the faces in Japanese; the window must not
+// change for it, to the pixel.
+TEST_F(DrillWindowOnLinux, TheJapaneseLocaleShowsTheSameWindowAsC)
 {
-    LINUX_ONLY();
     Stop();
     XSession::Image shots[2];
     const char* locales[] = {"C.UTF-8", "ja_JP.UTF-8"};
@@ -374,9 +386,8 @@ TEST_F(DrillWindow, TheJapaneseLocaleShowsTheSameWindowAsC)
 }
 
 // Debian installs GTK's platform theme with Qt; on a GNOME desktop the drill starts without it.
-TEST_F(DrillWindow, OnAGnomeDesktopStartsWithoutGtk)
+TEST_F(DrillWindowOnLinux, OnAGnomeDesktopStartsWithoutGtk)
 {
-    LINUX_ONLY();
     ASSERT_TRUE(std::ifstream("/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so").good())
         << "GTK's platform theme is not installed here";
     Stop();
@@ -462,9 +473,8 @@ TEST_F(DrillWindow, AfterSwitchingAwayAndBackDuringARunTheKeysStillCount)
 // Layouts whose letter keys carry no Latin letters, chosen while the drill runs: typed by their
 // places on the US layout, the letters count, whatever symbol the layout puts there (on Greek the
 // Q key gives ";", on Hebrew Q and W give "/" and "'").
-TEST_F(DrillWindow, OnGreekAndHebrewKeyboardsTheLettersCountByTheirUsPlaces)
+TEST_F(DrillWindowOnLinux, OnGreekAndHebrewKeyboardsTheLettersCountByTheirUsPlaces)
 {
-    LINUX_ONLY();
     std::vector<unsigned> usPlaces;
     for (unsigned long letter = XK_a; letter <= XK_z; ++letter)
         usPlaces.push_back(x.KeycodeOf(letter));
@@ -502,9 +512,8 @@ TEST_F(DrillWindow, AfterAFinishTabSendsTheKeysToStart)
 // The program under a storm of real keys: modifiers, dialog keys, held keys, function keys.
 // Window-manager bindings (Alt with F4, Tab, Escape or Space; Ctrl+Alt) are left out: they act on
 // the window, not on the drill. So modifiers are tapped, never held across other keys.
-TEST_F(DrillWindow, SurvivesTenThousandRandomKeysAndThenRunsCleanly)
+TEST_F(DrillWindowOnLinux, SurvivesTenThousandRandomKeysAndThenRunsCleanly)
 {
-    LINUX_ONLY();
     std::vector<unsigned long> keys = {XK_Return, XK_Tab,    XK_space, XK_Left,  XK_Right, XK_Up,   XK_Down,
                                        XK_Escape, XK_BackSpace, XK_Delete, XK_Home, XK_F1, XK_F2, XK_F5,
                                        XK_F12,    XK_1,      XK_0,     XK_bracketleft, XK_comma,
@@ -571,24 +580,16 @@ TEST_F(DrillWindow, AltF4DuringARunEndsTheProgramWithZero)
     pid = -1;
 }
 
-TEST_F(DrillWindow, TheSessionEndingEndsTheProgramWithZero)
+TEST_F(DrillWindowOnLinux, TheSessionEndingEndsTheProgramWithZero)
 {
-    LINUX_ONLY();
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 5s), 0);
     pid = -1;
 }
 
-class ScaledDrillWindow : public DrillWindow {
+class ScaledDrillWindow : public DrillWindowOnLinux {
 protected:
-    ScaledDrillWindow() : DrillWindow(2) {}
-
-    void SetUp() override
-    {
-        if (TargetIsWindows())
-            GTEST_SKIP() << "Qt's scaling";
-        DrillWindow::SetUp();
-    }
+    ScaledDrillWindow() : DrillWindowOnLinux(2) {}
 };
 
 TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
@@ -628,7 +629,8 @@ TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
 // with 1, rather than Qt aborting.
 TEST(DrillWithoutAWindowSystem, ReportsAnApplicationErrorAndExitsWithOne)
 {
-    LINUX_ONLY();
+    if (TargetIsWindows())
+        GTEST_SKIP() << "a Linux desktop's concern";
     const struct {
         const char* name;
         std::vector<std::pair<const char*, const char*>> environment; // a null value unsets
