@@ -115,6 +115,8 @@ protected:
         errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
         pid = Launch(errorFile, environment);
         const auto found = x.WaitForWindow("ホルネマ", 30s);
+        if (!found)
+            SaveScreen("no-window-screen");
         ASSERT_TRUE(found) << "no window; the program " << (WaitForExit(pid, 0ms) == -1 ? "still runs" : "ended")
                            << "; standard error: " << ReadFile(errorFile);
         window = *found;
@@ -134,7 +136,7 @@ protected:
                       BandWidth() == 26 * kCell;
         } while (!settled && std::chrono::steady_clock::now() < deadline);
         if (!settled)
-            x.Capture({0, 0, 1280, 800}).SavePpm(ArtifactPath("never-settled-screen")); // with-desktop's screen
+            SaveScreen("never-settled-screen");
         ASSERT_TRUE(settled) << "the window never settled showing its design; the band is " << BandWidth() << " px";
         ASSERT_TRUE(x.WaitForFocus(window, 5s)) << "the window never got the keyboard focus";
         if (TargetIsWindows())
@@ -210,22 +212,28 @@ protected:
             x.Settle(5ms);
             seen = BandWidth();
         }
-        if (seen == width)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << width;
+        return BandIs(width, seen);
     }
 
     // After a key that must change nothing, give the program time to show a change if it made one.
     ::testing::AssertionResult BandStays(int width)
     {
         x.Settle(150ms);
-        const int seen = BandWidth();
+        return BandIs(width, BandWidth());
+    }
+
+    // A wrong band leaves the window and the whole screen as they were, for the next look.
+    ::testing::AssertionResult BandIs(int width, int seen)
+    {
         if (seen == width)
             return ::testing::AssertionSuccess();
+        Save("wrong-band");
+        SaveScreen("wrong-band-screen");
         return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << width;
     }
 
     void Save(const std::string& name) { Shot().SavePpm(ArtifactPath(name)); }
+    void SaveScreen(const std::string& name) { x.Capture({0, 0, 1280, 800}).SavePpm(ArtifactPath(name)); } // with-desktop's
 
     void TypeAlphabet()
     {
