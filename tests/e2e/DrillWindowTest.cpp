@@ -127,6 +127,7 @@ protected:
         XSession::Rect previous{};
         bool settled = false;
         do {
+            x.Settle(XSession::kPollInterval);
             if (const auto current = x.WaitForWindow("ホルネマ", 0ms))
                 window = *current;
             previous = client;
@@ -209,7 +210,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + 5s; // generous for a loaded machine
         int seen = BandWidth();
         while (seen != width && std::chrono::steady_clock::now() < deadline) {
-            x.Settle(5ms);
+            x.Settle(XSession::kPollInterval);
             seen = BandWidth();
         }
         return BandIs(width, seen);
@@ -350,7 +351,7 @@ TEST_F(DrillWindowOnWindows, OnWindowsStartsMaximizedOrMinimizedAsAsked)
     // Wine may replace the X window while it maximizes it: looked for again on each poll.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT") && std::chrono::steady_clock::now() < deadline) {
-        x.Settle(10ms);
+        x.Settle(XSession::kPollInterval);
         window = x.WaitForWindow("ホルネマ", 0ms).value_or(window);
     }
     EXPECT_TRUE(has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT"));
@@ -363,7 +364,7 @@ TEST_F(DrillWindowOnWindows, OnWindowsStartsMaximizedOrMinimizedAsAsked)
     ASSERT_TRUE(application) << "no taskbar window";
     const auto hiddenUntil = std::chrono::steady_clock::now() + 10s;
     while (!has(states(*application), "_NET_WM_STATE_HIDDEN") && std::chrono::steady_clock::now() < hiddenUntil)
-        x.Settle(10ms);
+        x.Settle(XSession::kPollInterval);
     EXPECT_TRUE(has(states(*application), "_NET_WM_STATE_HIDDEN")) << "the application is not minimized";
     EXPECT_FALSE(x.WaitForWindow("ホルネマ", 0ms)) << "the window shows before the first restore";
     x.Activate(*application);

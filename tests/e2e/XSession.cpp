@@ -25,7 +25,7 @@ bool PollUntil(std::chrono::milliseconds timeout, Predicate done)
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(XSession::kPollInterval);
     }
     return true;
 }

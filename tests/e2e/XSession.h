@@ -14,6 +14,11 @@ using Window = unsigned long; // an X window id, without Xlib's macros that clas
 // screen, and the properties the window manager sees.
 class XSession {
 public:
+    // How often a wait looks again. On a loaded machine a client asking the X server back to back
+    // (a search of the whole window tree, a capture in a tight loop) starves its other clients:
+    // Wine stalled in its start-up for exactly as long as such a wait went on.
+    static constexpr std::chrono::milliseconds kPollInterval{50};
+
     XSession();
     ~XSession();
     XSession(const XSession&) = delete;
