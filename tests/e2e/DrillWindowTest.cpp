@@ -123,19 +123,16 @@ protected:
         // Mapped is not painted, and a loaded window manager (or Wine) may still move and
         // decorate it, Wine even replace it by another X window: wait until it stands still with
         // its hints, showing the designed alphabet on its own background.
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
         XSession::Rect previous{};
-        bool settled = false;
-        do {
-            x.Settle(XSession::kPollInterval);
+        const bool settled = XSession::PollUntil(20s, [&] {
             if (const auto current = x.WaitForWindow("ホルネマ", 0ms))
                 window = *current;
             previous = client;
             client = ClientArea();
             background = x.Capture(client).At(330 * scale, 200 * scale);
-            settled = client == previous && !x.CardinalProperty(window, "_MOTIF_WM_HINTS").empty() &&
-                      BandWidth() == 26 * kCell;
-        } while (!settled && std::chrono::steady_clock::now() < deadline);
+            return client == previous && !x.CardinalProperty(window, "_MOTIF_WM_HINTS").empty() &&
+                   BandWidth() == 26 * kCell;
+        });
         if (!settled)
             SaveScreen("never-settled-screen");
         ASSERT_TRUE(settled) << "the window never settled showing its design; the band is " << BandWidth() << " px";
@@ -207,12 +204,11 @@ protected:
     // Polls until the band is `width` wide; the program repaints a little after the key.
     ::testing::AssertionResult BandBecomes(int width)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 5s; // generous for a loaded machine
-        int seen = BandWidth();
-        while (seen != width && std::chrono::steady_clock::now() < deadline) {
-            x.Settle(XSession::kPollInterval);
+        int seen = 0;
+        XSession::PollUntil(5s, [&] { // generous for a loaded machine
             seen = BandWidth();
-        }
+            return seen == width;
+        });
         return BandIs(width, seen);
     }
 
@@ -349,11 +345,10 @@ TEST_F(DrillWindowOnWindows, OnWindowsStartsMaximizedOrMinimizedAsAsked)
     ASSERT_TRUE(found) << "no maximized window";
     window = *found;
     // Wine may replace the X window while it maximizes it: looked for again on each poll.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT") && std::chrono::steady_clock::now() < deadline) {
-        x.Settle(XSession::kPollInterval);
+    XSession::PollUntil(10s, [&] {
         window = x.WaitForWindow("ホルネマ", 0ms).value_or(window);
-    }
+        return has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT");
+    });
     EXPECT_TRUE(has(states(window), "_NET_WM_STATE_MAXIMIZED_VERT"));
     EXPECT_TRUE(has(states(window), "_NET_WM_STATE_MAXIMIZED_HORZ"));
     Save("08-started-maximized");
@@ -362,9 +357,7 @@ TEST_F(DrillWindowOnWindows, OnWindowsStartsMaximizedOrMinimizedAsAsked)
     pid = Launch(errorFile, {{"HORUNEMA_WINDOWS_START", "min"}});
     const auto application = x.WaitForWindow("horunema", 30s, XSession::Shown::Any);
     ASSERT_TRUE(application) << "no taskbar window";
-    const auto hiddenUntil = std::chrono::steady_clock::now() + 10s;
-    while (!has(states(*application), "_NET_WM_STATE_HIDDEN") && std::chrono::steady_clock::now() < hiddenUntil)
-        x.Settle(XSession::kPollInterval);
+    XSession::PollUntil(10s, [&] { return has(states(*application), "_NET_WM_STATE_HIDDEN"); });
     EXPECT_TRUE(has(states(*application), "_NET_WM_STATE_HIDDEN")) << "the application is not minimized";
     EXPECT_FALSE(x.WaitForWindow("ホルネマ", 0ms)) << "the window shows before the first restore";
     x.Activate(*application);

@@ -18,19 +18,18 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-template <class Predicate>
-bool PollUntil(std::chrono::milliseconds timeout, Predicate done)
+} // namespace
+
+bool XSession::PollUntil(std::chrono::milliseconds timeout, const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(XSession::kPollInterval);
+        std::this_thread::sleep_for(kPollInterval);
     }
     return true;
 }
-
-} // namespace
 
 XSession::XSession() : display_(XOpenDisplay(nullptr))
 {

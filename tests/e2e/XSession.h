@@ -18,6 +18,8 @@ public:
     // (a search of the whole window tree, a capture in a tight loop) starves its other clients:
     // Wine stalled in its start-up for exactly as long as such a wait went on.
     static constexpr std::chrono::milliseconds kPollInterval{50};
+    // Until `done` holds, looking again every kPollInterval; false if it did not within `timeout`.
+    static bool PollUntil(std::chrono::milliseconds timeout, const std::function<bool()>& done);
 
     XSession();
     ~XSession();
