@@ -124,6 +124,7 @@ protected:
         // decorate it, Wine even replace it by another X window: wait until it stands still with
         // its hints, showing the designed alphabet on its own background.
         XSession::Rect previous{};
+        client = {}; // a relaunch's window is judged on its own places only
         const bool settled = XSession::PollUntil(20s, [&] {
             if (const auto current = x.WaitForWindow("ホルネマ", 0ms))
                 window = *current;
