@@ -14,7 +14,6 @@
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -60,13 +59,9 @@ pid_t Launch(const std::string& errorFile, const std::vector<std::pair<const cha
 // The exit code, or -1 if the process did not end in time or ended by a signal.
 int WaitForExit(pid_t pid, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return -1;
-        std::this_thread::sleep_for(10ms);
-    }
+    if (!XSession::PollUntil(timeout, [&] { return waitpid(pid, &status, WNOHANG) != 0; }))
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
