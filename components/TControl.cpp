@@ -2,6 +2,8 @@
 
 #include "TForm.h"
 
+#include <utility>
+
 TControl::TControl(TForm& parent) : parent_(parent), font_(parent.Font()), color_(parent.Color())
 {
     parent.AddControl(*this);
@@ -22,9 +24,10 @@ void TControl::SetCaption(const std::string& caption)
 {
     if (caption == caption_)
         return;
-    caption_ = caption;
+    const std::string before = std::exchange(caption_, caption);
     AdjustSize();
     Changed();
+    CaptionChanged(before);
 }
 
 void TControl::SetEnabled(bool enabled)

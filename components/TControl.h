@@ -41,6 +41,8 @@ protected:
     virtual void Disabling() {}
     // Caption or font changed: a control that sizes itself measures again.
     virtual void AdjustSize() {}
+    // After the window shows the new caption; `before` is the one it replaced.
+    virtual void CaptionChanged(const std::string& /*before*/) {}
     // For AdjustSize: sets the size without a change notice of its own.
     void Resize(TSize size);
     void Changed();

@@ -159,6 +159,12 @@ void TForm::ControlChanged(TControl& control)
         window_->ControlChanged(control);
 }
 
+void TForm::Announce(const std::string& said)
+{
+    if (window_)
+        window_->Announce(said);
+}
+
 void TForm::ControlDisabling(TWinControl& control)
 {
     if (activeControl_ == &control)

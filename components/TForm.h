@@ -69,10 +69,12 @@ protected:
 
 private:
     friend class TControl;
+    friend class TLabel;
     friend class TWinControl;
     void AddControl(TControl& control) { controls_.push_back(&control); }
     void AddToTabOrder(TWinControl& control) { tabOrder_.push_back(&control); }
     void ControlChanged(TControl& control);
+    void Announce(const std::string& said);
     void ControlDisabling(TWinControl& control);
 
     bool DialogKey(Word key, TShiftState shift);

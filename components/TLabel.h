@@ -12,9 +12,11 @@ public:
     explicit TLabel(TForm& parent);
 
     // What a screen reader says when the caption changes from `before` to `after` (nothing when
-    // it gives nothing). A label without one changes quietly and is read on demand.
+    // it gives nothing), announced by the form's window. A label without one changes quietly and
+    // is read on demand.
     std::function<std::string(const std::string& before, const std::string& after)> Announcement;
 
 protected:
     void AdjustSize() override;
+    void CaptionChanged(const std::string& before) override;
 };

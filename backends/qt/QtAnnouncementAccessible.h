@@ -2,9 +2,11 @@
 
 #include "QtWindowPartAccessible.h"
 
+#include <QTimer>
+
 // What the window has to say, as a notification that screen readers speak each time it shows:
 // Qt's bridge carries no text with a name or description change, but Orca speaks a notification
-// from the object itself.
+// from the object itself. It hides again once a screen reader has had time to read it.
 class QtAnnouncementAccessible : public QtWindowPartAccessible {
 public:
     explicit QtAnnouncementAccessible(QWidget& window);
@@ -17,5 +19,8 @@ public:
     QAccessible::State state() const override;
 
 private:
+    void Withdraw();
+
     QString said_;
+    QTimer withdraw_;
 };

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 QtLabelAccessible::QtLabelAccessible(const TLabel& label, QWidget& window)
-    : QtWindowPartAccessible(window), label_(label), announced_(Caption())
+    : QtWindowPartAccessible(window), label_(label), told_(Caption())
 {
 }
 
@@ -14,15 +14,13 @@ QString QtLabelAccessible::Caption() const
     return QString::fromStdString(label_.Caption());
 }
 
-QString QtLabelAccessible::CaptionChanged()
+void QtLabelAccessible::CaptionChanged()
 {
     if (!label_.Announcement || !QAccessible::isActive())
-        return {};
+        return;
     const QString caption = Caption();
-    QAccessible::updateAccessibility(ChangeEvent(this, announced_, caption).get());
-    const std::string said = label_.Announcement(announced_.toStdString(), caption.toStdString());
-    announced_ = caption;
-    return QString::fromStdString(said);
+    QAccessible::updateAccessibility(ChangeEvent(this, told_, caption).get());
+    told_ = caption;
 }
 
 std::unique_ptr<QAccessibleEvent> QtLabelAccessible::ChangeEvent(QAccessibleInterface* label, const QString& before,

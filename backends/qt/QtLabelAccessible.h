@@ -14,9 +14,9 @@ class QtLabelAccessible : public QtWindowPartAccessible, public QAccessibleTextI
 public:
     QtLabelAccessible(const TLabel& label, QWidget& window);
 
-    // The caption changed: tells assistive technology when the label announces its changes, and
-    // gives what is to be said of it.
-    QString CaptionChanged();
+    // The caption changed: tells assistive technology how the text changed, when the label
+    // announces its changes (what is said of them, the window announces).
+    void CaptionChanged();
     // An appended tail is an insertion at the end; anything else replaces the text.
     static std::unique_ptr<QAccessibleEvent> ChangeEvent(QAccessibleInterface* label, const QString& before,
                                                          const QString& after);
@@ -46,5 +46,5 @@ private:
     QString Caption() const;
 
     const TLabel& label_;
-    QString announced_;
+    QString told_; // the caption as assistive technology was last told it
 };

@@ -29,14 +29,43 @@ QtWindow::QtWindow(TForm& form, QtFonts& fonts, QtKeyboardLayout& keyboard)
         if (auto* button = dynamic_cast<TButton*>(control))
             AddButton(*button);
     }
+    AddAccessibles();
 }
 
 QtWindow::~QtWindow()
 {
-    for (const LabelAccessible& label : labelAccessibles_)
-        QAccessible::deleteAccessibleInterface(label.id);
-    for (const auto& [announcement, id] : announcements_)
+    for (const QAccessible::Id id : registered_)
         QAccessible::deleteAccessibleInterface(id);
+}
+
+// Made with the window, so that its first announcement already has somewhere to go, whether or
+// not a screen reader has looked inside yet.
+void QtWindow::AddAccessibles()
+{
+    for (const TControl* control : form_.Controls()) {
+        const auto button = std::find_if(buttons_.begin(), buttons_.end(),
+                                         [&](const Button& b) { return b.control == control; });
+        if (button != buttons_.end()) {
+            accessibleChildren_.push_back(QAccessible::queryAccessibleInterface(button->widget));
+        } else if (const auto* label = dynamic_cast<const TLabel*>(control)) {
+            auto* accessible = new QtLabelAccessible(*label, *this);
+            Register(accessible);
+            labelAccessibles_.push_back({label, accessible});
+            accessibleChildren_.push_back(accessible);
+        }
+    }
+    constexpr std::size_t kAnnouncements = 32; // more than a run makes
+    for (std::size_t i = 0; i < kAnnouncements; ++i) {
+        auto* announcement = new QtAnnouncementAccessible(*this);
+        Register(announcement);
+        announcements_.push_back(announcement);
+        accessibleChildren_.push_back(announcement);
+    }
+}
+
+void QtWindow::Register(QAccessibleInterface* accessible)
+{
+    registered_.push_back(QAccessible::registerAccessibleInterface(accessible));
 }
 
 void QtWindow::AddButton(TButton& button)
@@ -85,45 +114,15 @@ void QtWindow::ControlChanged(TControl& control)
     // rather than on a later pass of the event loop, so that a key shows as soon as it is judged.
     repaint(control.Left(), control.Top(), width() - control.Left(), control.Height());
     if (QtLabelAccessible* accessible = AccessibleOf(control))
-        Announce(accessible->CaptionChanged());
-}
-
-std::vector<QAccessibleInterface*> QtWindow::AccessibleChildren()
-{
-    std::vector<QAccessibleInterface*> children;
-    for (const TControl* control : form_.Controls()) {
-        const auto button = std::find_if(buttons_.begin(), buttons_.end(),
-                                         [&](const Button& b) { return b.control == control; });
-        if (button != buttons_.end()) {
-            children.push_back(QAccessible::queryAccessibleInterface(button->widget));
-            continue;
-        }
-        const auto* label = dynamic_cast<const TLabel*>(control);
-        if (!label)
-            continue;
-        QtLabelAccessible* accessible = AccessibleOf(*label);
-        if (!accessible) {
-            accessible = new QtLabelAccessible(*label, *this);
-            labelAccessibles_.push_back({label, accessible, QAccessible::registerAccessibleInterface(accessible)});
-        }
-        children.push_back(accessible);
-    }
-    constexpr std::size_t kAnnouncements = 32; // more than a run makes
-    for (std::size_t i = announcements_.size(); i < kAnnouncements; ++i) {
-        auto* announcement = new QtAnnouncementAccessible(*this);
-        announcements_.emplace_back(announcement, QAccessible::registerAccessibleInterface(announcement));
-    }
-    for (const auto& [announcement, id] : announcements_)
-        children.push_back(announcement);
-    return children;
+        accessible->CaptionChanged();
 }
 
 // A label's own text events are not enough: Orca presents none for a label.
-void QtWindow::Announce(const QString& said)
+void QtWindow::Announce(const std::string& said)
 {
-    if (said.isEmpty() || announcements_.empty())
+    if (!QAccessible::isActive())
         return;
-    announcements_[nextAnnouncement_].first->Announce(said);
+    announcements_[nextAnnouncement_]->Announce(QString::fromStdString(said));
     nextAnnouncement_ = (nextAnnouncement_ + 1) % announcements_.size();
 }
 

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 class QPushButton;
@@ -27,10 +28,11 @@ public:
     void Hide() override;
     void ControlChanged(TControl& control) override;
     void FocusChanged() override;
+    void Announce(const std::string& said) override;
 
     // What a screen reader sees inside the window, in the order of the form's controls, and
-    // last what the window announces. Made when first asked for.
-    std::vector<QAccessibleInterface*> AccessibleChildren();
+    // last the notifications of what the window announces. Made with the window.
+    const std::vector<QAccessibleInterface*>& AccessibleChildren() const { return accessibleChildren_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -46,22 +48,25 @@ private:
     void AddButton(TButton& button);
     void SyncButton(const Button& button);
     bool ForwardKey(QEvent* event);
+    void AddAccessibles();
+    void Register(QAccessibleInterface* accessible);
 
     struct LabelAccessible {
         const TControl* control;
-        QtLabelAccessible* accessible; // owned by Qt's registry, under `id`
-        QAccessible::Id id;
+        QtLabelAccessible* accessible;
     };
     QtLabelAccessible* AccessibleOf(const TControl& control) const;
-    void Announce(const QString& said);
 
     TForm& form_;
     QtFonts& fonts_;
     QtKeyboardLayout& keyboard_;
     std::vector<Button> buttons_;
+    // The parts below are owned by Qt's registry, under these ids.
+    std::vector<QAccessible::Id> registered_;
     std::vector<LabelAccessible> labelAccessibles_;
-    // Owned by Qt's registry. One for each of the latest announcements, taken in turn: a screen
-    // reader reads a notification's text after it has shown, by which time the next may be due.
-    std::vector<std::pair<QtAnnouncementAccessible*, QAccessible::Id>> announcements_;
+    // One for each of the latest announcements, taken in turn: a screen reader reads a
+    // notification's text after it has shown, by which time the next may be due.
+    std::vector<QtAnnouncementAccessible*> announcements_;
     std::size_t nextAnnouncement_ = 0;
+    std::vector<QAccessibleInterface*> accessibleChildren_;
 };

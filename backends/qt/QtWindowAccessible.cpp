@@ -13,7 +13,7 @@ int QtWindowAccessible::childCount() const
 
 QAccessibleInterface* QtWindowAccessible::child(int index) const
 {
-    const auto children = window_.AccessibleChildren();
+    const auto& children = window_.AccessibleChildren();
     if (index < 0 || index >= static_cast<int>(children.size()))
         return nullptr;
     return children[static_cast<std::size_t>(index)];
@@ -21,7 +21,7 @@ QAccessibleInterface* QtWindowAccessible::child(int index) const
 
 int QtWindowAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    const auto children = window_.AccessibleChildren();
+    const auto& children = window_.AccessibleChildren();
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (children[i] == child)
             return static_cast<int>(i);

@@ -50,12 +50,17 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstSh
         if (auto* button = dynamic_cast<TButton*>(control))
             AddButton(*button);
     }
+    Win32WindowAccessible::ControlWindows controlWindows;
+    for (const Button& button : buttons_)
+        controlWindows.emplace_back(button.control, button.hwnd);
+    accessibility_ = std::make_unique<Win32Accessibility>(form, hwnd_, std::move(controlWindows));
 }
 
 Win32Window::~Win32Window()
 {
     if (GetPropW(owner_, kShowOnRestore) == this)
         RemovePropW(owner_, kShowOnRestore);
+    accessibility_.reset();
     DestroyWindow(hwnd_);
 }
 
@@ -122,6 +127,11 @@ void Win32Window::ControlChanged(TControl& control)
     const RECT area{control.Left(), control.Top(), client.right, control.Top() + control.Height()};
     InvalidateRect(hwnd_, &area, FALSE);
     UpdateWindow(hwnd_);
+}
+
+void Win32Window::Announce(const std::string& said)
+{
+    accessibility_->Announce(said);
 }
 
 void Win32Window::FocusChanged()
@@ -212,6 +222,10 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT answer = accessibility_ ? accessibility_->Answer(wParam, lParam) : 0)
+            return answer;
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
     }

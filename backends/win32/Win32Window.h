@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Win32Accessibility.h"
 #include "components/backend/NativeWindow.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 class TButton;
@@ -31,6 +33,7 @@ public:
     void Hide() override;
     void ControlChanged(TControl& control) override;
     void FocusChanged() override;
+    void Announce(const std::string& said) override;
 
 private:
     struct Button {
@@ -52,4 +55,5 @@ private:
     int firstShow_;
     HWND hwnd_ = nullptr;
     std::vector<Button> buttons_;
+    std::unique_ptr<Win32Accessibility> accessibility_;
 };

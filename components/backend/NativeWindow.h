@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class TControl;
 
 // A form's window on the platform. The backend creates it hidden, filled from the form and its
@@ -12,8 +14,11 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
 
-    // The control's caption, size or enabled state changed: show the new state at the next paint.
+    // The control's caption, size or enabled state changed: show the new state before returning.
     virtual void ControlChanged(TControl& control) = 0;
+
+    // Has screen readers say `said` once, as a notification of the window's, leaving no trace.
+    virtual void Announce(const std::string& said) = 0;
 
     // The form moved its focus (TForm::ActiveControl, nullptr for the window itself); the
     // platform's keyboard focus and focus cue follow.

@@ -79,6 +79,26 @@ TEST_F(ControlsTest, ASettingThatDoesNotChangeTellsTheWindowNothing)
     EXPECT_EQ(changed.size(), 1u);
 }
 
+// The window hears the label's new caption first, then what it says of the change, and nothing
+// for a change the label gives no words for.
+TEST_F(ControlsTest, ALabelsAnnouncementReachesTheWindowAfterTheChange)
+{
+    form->Show();
+    FakeBackend::Window& window = *backend.LastWindow();
+    std::vector<std::string> seen;
+    form->label->Announcement = [&](const std::string& before, const std::string& after) {
+        seen.push_back(before + ">" + after);
+        EXPECT_EQ(window.changed.back(), form->label);
+        return after == "quiet" ? std::string() : "said " + after;
+    };
+    form->label->SetCaption("A");
+    form->label->SetCaption("quiet");
+    form->label->SetCaption("quiet");
+    form->label->SetCaption("B");
+    EXPECT_EQ(seen, (std::vector<std::string>{">A", "A>quiet", "quiet>B"}));
+    EXPECT_EQ(window.announced, (std::vector<std::string>{"said A", "said B"}));
+}
+
 TEST_F(ControlsTest, EnablingATimerStartsAFreshIntervalAndDisablingStopsIt)
 {
     TTimer& timer = *form->timer;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -437,6 +438,129 @@ TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
     x.Tap(XK_Return);
     ASSERT_TRUE(BandBecomes(kCell));
     EXPECT_EQ(x.TakeBells(), 1);
+}
+
+// What a screen reader's probe in the same Wine session wrote, line by line.
+struct ProbeLog {
+    struct Child {
+        std::string kind; // a window of its own, or a part of the form's
+        long role;
+        std::string name;
+    };
+    std::vector<std::vector<Child>> trees; // each listing, the first before START
+    std::vector<std::string> live;         // the names of the live-region events
+    std::vector<std::string> named;        // the names of the name-change events
+    std::vector<std::size_t> treeAfterLive; // the index of the listing made after each live-region event
+
+    explicit ProbeLog(const std::string& text)
+    {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "tree") {
+                trees.emplace_back();
+            } else if ((line.starts_with("child ") || line.starts_with("window ")) && !trees.empty()) {
+                const std::size_t role = line.find(' ') + 1, space = line.find(' ', role);
+                trees.back().push_back({line.substr(0, role - 1), std::stol(line.substr(role, space - role)),
+                                        line.substr(space + 1)});
+            } else if (line.starts_with("live ")) {
+                live.push_back(line.substr(5));
+                treeAfterLive.push_back(trees.size());
+            } else if (line.starts_with("name ")) {
+                named.push_back(line.substr(5));
+            }
+        }
+    }
+};
+
+// A screen reader meets the window as Active Accessibility shows it to another process: the
+// labels by their text beside START, and during a run one event naming each letter as it counts,
+// none for a wrong key, and at Z one holding the time the window shows.
+TEST_F(DrillWindowOnWindows, OnWindowsAScreenReaderReadsTheLabelsAndHearsTheRun)
+{
+    const std::string logFile = ArtifactPath("screen-reader").replace(ArtifactPath("screen-reader").size() - 4, 4, ".txt");
+    std::remove(logFile.c_str());
+    std::string windowsPath = "Z:" + logFile;
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    const pid_t probe = fork();
+    if (probe == 0) {
+        const char* run = std::getenv("HORUNEMA_WINE_RUN");
+        const char* exe = std::getenv("HORUNEMA_SCREEN_READER_PROBE");
+        execl(run, run, exe, windowsPath.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_TRUE(XSession::PollUntil(30s, [&] { return ReadFile(logFile).find("ready\n") != std::string::npos; }))
+        << "the probe never got ready: " << ReadFile(logFile);
+
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    for (unsigned long letter = XK_a; letter <= XK_m; ++letter) {
+        x.Tap(letter);
+        ASSERT_TRUE(BandBecomes(static_cast<int>(letter - XK_a + 1) * kCell));
+    }
+    // Until the probe has handled `count` announcements, with the listing after the last.
+    const auto handled = [&](std::size_t count) {
+        return XSession::PollUntil(10s, [&] {
+            const ProbeLog log(ReadFile(logFile));
+            return log.live.size() >= count && log.named.size() >= count &&
+                   log.trees.size() > log.treeAfterLive[count - 1] && log.trees[log.treeAfterLive[count - 1]].size() == 7;
+        });
+    };
+    // The listing after M is made before another key could change the progress line.
+    EXPECT_TRUE(handled(14)) << ReadFile(logFile);
+    for (const unsigned long wrong : {XK_a, XK_z, XK_Escape, XK_space, XK_Tab, XK_F5})
+        x.Tap(wrong);
+    EXPECT_TRUE(BandStays(13 * kCell));
+    for (unsigned long letter = XK_n; letter <= XK_z; ++letter)
+        x.Tap(letter);
+    ASSERT_TRUE(BandBecomes(26 * kCell));
+    const bool heardTheEnd = handled(27);
+    Save("11-screen-reader-finished");
+    Stop();
+    EXPECT_EQ(WaitForExit(probe, 10s), 0) << "the probe did not end with the window";
+    const ProbeLog log(ReadFile(logFile));
+    ASSERT_TRUE(heardTheEnd) << "no event at Z: " << ReadFile(logFile);
+
+    // START is the button's own window, whose role Windows gives (Wine's is a plain client area).
+    // Each label as static text (ROLE_SYSTEM_STATICTEXT, 41) named by its caption.
+    const std::vector<std::pair<std::string, std::string>> before = {
+        {"child 41", "準備が出来たら、下のボタンを押してね！"},
+        {"child 41", "00.00"},
+        {"child 41", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {"child 41", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {"child 41", "掛かった時間："},
+        {"child 41", "秒"},
+        {"window", "START"},
+    };
+    ASSERT_FALSE(log.trees.empty());
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const auto& child : log.trees.front())
+        seen.emplace_back(child.kind == "window" ? child.kind : child.kind + " " + std::to_string(child.role), child.name);
+    EXPECT_EQ(seen, before) << "before START";
+
+    // 開始, A to Y, and the end with the time.
+    std::vector<std::string> expected = {"開始"};
+    for (char letter = 'A'; letter < 'Z'; ++letter)
+        expected.emplace_back(1, letter);
+    ASSERT_EQ(log.live.size(), expected.size() + 1) << ReadFile(logFile);
+    EXPECT_EQ(std::vector<std::string>(log.live.begin(), log.live.end() - 1), expected);
+    EXPECT_EQ(log.named, log.live) << "the name changes name what the live region says";
+    const std::string& end = log.live.back();
+    const std::string prefix = "Z 終了。掛かった時間 ", suffix = " 秒";
+    ASSERT_TRUE(end.starts_with(prefix) && end.ends_with(suffix)) << end;
+    const std::string said = end.substr(prefix.size(), end.size() - prefix.size() - suffix.size());
+
+    // Read during the run: after M the progress label holds A to M; after Z the time label holds
+    // the time said.
+    const auto treeAt = [&](std::size_t event) -> const std::vector<ProbeLog::Child>& {
+        return log.trees.at(log.treeAfterLive.at(event));
+    };
+    ASSERT_GE(treeAt(13).size(), 4u);
+    EXPECT_EQ(treeAt(13)[3].name, "ABCDEFGHIJKLM");
+    const auto& last = treeAt(log.live.size() - 1);
+    ASSERT_GE(last.size(), 4u);
+    EXPECT_EQ(last[3].name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(last[1].name.substr(last[1].name.find_first_not_of(' ')), said);
+    EXPECT_NE(said, "0.00");
 }
 
 // Another program takes the focus during a run and gives it back: START is disabled, so the

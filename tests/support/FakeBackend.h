@@ -41,10 +41,12 @@ public:
         void Hide() override { shown = false; }
         void ControlChanged(TControl& control) override { changed.push_back(&control); }
         void FocusChanged() override { ++focusChanges; }
+        void Announce(const std::string& said) override { announced.push_back(said); }
 
         bool shown = false;
         int focusChanges = 0;
         std::vector<TControl*> changed;
+        std::vector<std::string> announced;
     };
 
     std::uint32_t TickCount() override { return tickCount; }

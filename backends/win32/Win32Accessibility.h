@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Win32WindowAccessible.h"
+
+#include <windows.h>
+#include <uiautomationcore.h>
+
+#include <string>
+
+// What screen readers get of a form's window: its Active Accessibility object and, where the
+// system has it (Windows 10 1709 and later), the same object as UI Automation sees it, with UI
+// Automation's notifications, which NVDA and Narrator speak. UI Automation is looked up at run
+// time: older systems and Wine lack what it needs, and a program importing it would not start
+// there.
+class Win32Accessibility {
+public:
+    Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::ControlWindows controlWindows);
+    ~Win32Accessibility();
+    Win32Accessibility(const Win32Accessibility&) = delete;
+    Win32Accessibility& operator=(const Win32Accessibility&) = delete;
+
+    // The answer to WM_GETOBJECT, or 0 to leave it to the system.
+    LRESULT Answer(WPARAM wParam, LPARAM lParam);
+    void Announce(const std::string& said);
+
+private:
+    using ProviderFromIAccessible = HRESULT(WINAPI*)(IAccessible*, long, DWORD, IRawElementProviderSimple**);
+    using ReturnRawElementProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
+    using RaiseNotificationEvent = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
+
+    HWND hwnd_;
+    Win32WindowAccessible* accessible_; // holding one reference
+    bool comStarted_ = false;
+    HMODULE automation_ = nullptr;
+    ReturnRawElementProvider returnProvider_ = nullptr;
+    RaiseNotificationEvent raiseNotification_ = nullptr;
+    IRawElementProviderSimple* provider_ = nullptr; // only with all of UI Automation's functions
+};

@@ -1,0 +1,346 @@
+#include "Win32WindowAccessible.h"
+
+#include "Win32Text.h"
+#include "components/TForm.h"
+#include "components/TLabel.h"
+
+#include <algorithm>
+
+namespace {
+
+long ChildId(const VARIANT& child)
+{
+    return child.vt == VT_I4 ? child.lVal : -1;
+}
+
+HRESULT ReturnText(const std::wstring& text, BSTR* out)
+{
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// The accessible object of a control's own window, for the caller.
+HRESULT WindowObject(HWND hwnd, IAccessible** object)
+{
+    return AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IAccessible),
+                                      reinterpret_cast<void**>(object));
+}
+
+} // namespace
+
+Win32WindowAccessible::Win32WindowAccessible(const TForm& form, HWND hwnd, ControlWindows controlWindows)
+    : form_(&form), hwnd_(hwnd), controlWindows_(std::move(controlWindows))
+{
+    CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
+}
+
+Win32WindowAccessible::~Win32WindowAccessible()
+{
+    if (standard_)
+        standard_->Release();
+}
+
+void Win32WindowAccessible::Disconnect()
+{
+    form_ = nullptr;
+    Release();
+}
+
+void Win32WindowAccessible::Announce(const std::string& said)
+{
+    const std::size_t slot = nextAnnouncement_;
+    nextAnnouncement_ = (nextAnnouncement_ + 1) % kAnnouncements;
+    announcements_[slot] = Wide(said);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
+}
+
+long Win32WindowAccessible::AnnouncementId(std::size_t slot) const
+{
+    return static_cast<long>(form_->Controls().size() + 1 + slot);
+}
+
+Win32WindowAccessible::Child Win32WindowAccessible::ChildOf(const VARIANT& child) const
+{
+    const long id = ChildId(child);
+    if (!form_ || id < 0)
+        return {Part::None};
+    if (id == CHILDID_SELF)
+        return {Part::Self};
+    const auto& controls = form_->Controls();
+    const auto index = static_cast<std::size_t>(id - 1);
+    if (index < controls.size()) {
+        const TControl* control = controls[index];
+        const auto window = std::find_if(controlWindows_.begin(), controlWindows_.end(),
+                                         [&](const auto& pair) { return pair.first == control; });
+        if (window != controlWindows_.end())
+            return {Part::Window, control, window->second};
+        if (dynamic_cast<const TLabel*>(control))
+            return {Part::Label, control};
+        return {Part::None};
+    }
+    if (index - controls.size() < kAnnouncements)
+        return {Part::Announcement, nullptr, nullptr, &announcements_[index - controls.size()]};
+    return {Part::None};
+}
+
+HRESULT Win32WindowAccessible::QueryInterface(REFIID riid, void** object)
+{
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
+        *object = static_cast<IAccessible*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Win32WindowAccessible::AddRef()
+{
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
+
+ULONG Win32WindowAccessible::Release()
+{
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0)
+        delete this;
+    return static_cast<ULONG>(left);
+}
+
+HRESULT Win32WindowAccessible::GetTypeInfoCount(UINT* count)
+{
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT Win32WindowAccessible::get_accParent(IDispatch** parent)
+{
+    *parent = nullptr;
+    return form_ && standard_ ? standard_->get_accParent(parent) : CO_E_OBJNOTCONNECTED;
+}
+
+// The announcements are not counted: they are no part of what the window shows.
+HRESULT Win32WindowAccessible::get_accChildCount(long* count)
+{
+    *count = form_ ? static_cast<long>(form_->Controls().size()) : 0;
+    return form_ ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Win32WindowAccessible::get_accChild(VARIANT child, IDispatch** dispatch)
+{
+    *dispatch = nullptr;
+    const Child part = ChildOf(child);
+    switch (part.part) {
+    case Part::Window: {
+        IAccessible* object = nullptr;
+        const HRESULT result = WindowObject(part.window, &object);
+        *dispatch = object;
+        return result;
+    }
+    case Part::Label:
+    case Part::Announcement:
+        return S_FALSE; // a simple child, answered here
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT Win32WindowAccessible::get_accName(VARIANT child, BSTR* name)
+{
+    *name = nullptr;
+    const Child part = ChildOf(child);
+    switch (part.part) {
+    case Part::Self:
+        return standard_ ? standard_->get_accName(child, name) : E_FAIL;
+    case Part::Label:
+        return ReturnText(Wide(part.control->Caption()), name);
+    case Part::Announcement:
+        return ReturnText(*part.announcement, name);
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT Win32WindowAccessible::get_accValue(VARIANT child, BSTR* value)
+{
+    *value = nullptr;
+    return ChildOf(child).part == Part::None ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+}
+
+// What the label is, when the design names it: the caption alone may not say ("00.00").
+HRESULT Win32WindowAccessible::get_accDescription(VARIANT child, BSTR* description)
+{
+    *description = nullptr;
+    const Child part = ChildOf(child);
+    if (part.part == Part::None)
+        return E_INVALIDARG;
+    if (part.part != Part::Label || part.control->AccessibleName().empty())
+        return S_FALSE;
+    return ReturnText(Wide(part.control->AccessibleName()), description);
+}
+
+HRESULT Win32WindowAccessible::get_accRole(VARIANT child, VARIANT* role)
+{
+    VariantInit(role);
+    const Child part = ChildOf(child);
+    switch (part.part) {
+    case Part::Self:
+        return standard_ ? standard_->get_accRole(child, role) : E_FAIL;
+    case Part::Label:
+    case Part::Announcement:
+        role->vt = VT_I4;
+        role->lVal = ROLE_SYSTEM_STATICTEXT;
+        return S_OK;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT Win32WindowAccessible::get_accState(VARIANT child, VARIANT* state)
+{
+    VariantInit(state);
+    const Child part = ChildOf(child);
+    switch (part.part) {
+    case Part::Self:
+        return standard_ ? standard_->get_accState(child, state) : E_FAIL;
+    case Part::Label:
+        state->vt = VT_I4;
+        state->lVal = STATE_SYSTEM_READONLY | (IsWindowVisible(hwnd_) ? 0 : STATE_SYSTEM_INVISIBLE);
+        return S_OK;
+    case Part::Announcement:
+        state->vt = VT_I4;
+        state->lVal = STATE_SYSTEM_READONLY | STATE_SYSTEM_INVISIBLE;
+        return S_OK;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT Win32WindowAccessible::get_accHelp(VARIANT child, BSTR* help)
+{
+    *help = nullptr;
+    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT Win32WindowAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic)
+{
+    *file = nullptr;
+    *topic = -1;
+    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT Win32WindowAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
+{
+    *shortcut = nullptr;
+    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT Win32WindowAccessible::get_accFocus(VARIANT* focus)
+{
+    VariantInit(focus);
+    return form_ && standard_ ? standard_->get_accFocus(focus) : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Win32WindowAccessible::get_accSelection(VARIANT* selection)
+{
+    VariantInit(selection);
+    return form_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Win32WindowAccessible::get_accDefaultAction(VARIANT child, BSTR* action)
+{
+    *action = nullptr;
+    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT Win32WindowAccessible::accSelect(long, VARIANT child)
+{
+    return ChildOf(child).part == Part::None ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT Win32WindowAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child)
+{
+    *left = *top = *width = *height = 0;
+    const Child part = ChildOf(child);
+    switch (part.part) {
+    case Part::Self:
+        return standard_ ? standard_->accLocation(left, top, width, height, child) : E_FAIL;
+    case Part::Label: {
+        POINT origin{part.control->Left(), part.control->Top()};
+        ClientToScreen(hwnd_, &origin);
+        *left = origin.x;
+        *top = origin.y;
+        *width = part.control->Width();
+        *height = part.control->Height();
+        return S_OK;
+    }
+    case Part::Announcement:
+        return S_FALSE; // nowhere on screen
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+HRESULT Win32WindowAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
+{
+    VariantInit(end);
+    const Part from = ChildOf(start).part;
+    if (from == Part::None)
+        return E_INVALIDARG;
+    const long count = static_cast<long>(form_->Controls().size());
+    if (from != Part::Self || (direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD) || count == 0)
+        return from == Part::Self && standard_ ? standard_->accNavigate(direction, start, end) : S_FALSE;
+    return ChildVariant(direction == NAVDIR_FIRSTCHILD ? 1 : count, end);
+}
+
+// A label under the point, else what the system finds there (the button, the window).
+HRESULT Win32WindowAccessible::accHitTest(long x, long y, VARIANT* child)
+{
+    VariantInit(child);
+    if (!form_ || !standard_)
+        return CO_E_OBJNOTCONNECTED;
+    POINT point{x, y};
+    ScreenToClient(hwnd_, &point);
+    const auto& controls = form_->Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const TControl& control = *controls[i];
+        const RECT bounds{control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
+        if (PtInRect(&bounds, point) && ChildOf(IdVariant(static_cast<long>(i + 1))).part == Part::Label) {
+            child->vt = VT_I4;
+            child->lVal = static_cast<long>(i + 1);
+            return S_OK;
+        }
+    }
+    return standard_->accHitTest(x, y, child);
+}
+
+HRESULT Win32WindowAccessible::ChildVariant(long id, VARIANT* out) const
+{
+    VariantInit(out);
+    const Child part = ChildOf(IdVariant(id));
+    if (part.part == Part::Window) {
+        IAccessible* object = nullptr;
+        const HRESULT result = WindowObject(part.window, &object);
+        out->vt = VT_DISPATCH;
+        out->pdispVal = object;
+        return result;
+    }
+    out->vt = VT_I4;
+    out->lVal = id;
+    return S_OK;
+}
+
+VARIANT Win32WindowAccessible::IdVariant(long id)
+{
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+HRESULT Win32WindowAccessible::accDoDefaultAction(VARIANT child)
+{
+    return ChildOf(child).part == Part::None ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TControl;
+class TForm;
+
+// The window's client area as a screen reader sees it through Active Accessibility: the form's
+// controls in their order as its children (a painted label as static text named by its caption,
+// a button as its own window's object) and, outside that list, the window's latest
+// announcements, each under the child id of the event that raised it, so that a reader that
+// asks for the text after the next announcement still gets its own.
+class Win32WindowAccessible final : public IAccessible {
+public:
+    using ControlWindows = std::vector<std::pair<const TControl*, HWND>>;
+    // `controlWindows` has the window of each control that has one.
+    Win32WindowAccessible(const TForm& form, HWND hwnd, ControlWindows controlWindows);
+    Win32WindowAccessible(const Win32WindowAccessible&) = delete;
+    Win32WindowAccessible& operator=(const Win32WindowAccessible&) = delete;
+
+    // The window is going: every later call from a client fails, and the window's own
+    // reference goes.
+    void Disconnect();
+    // Raises the events of a live region and of a name change for `said`.
+    void Announce(const std::string& said);
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    // IDispatch: not offered; clients call IAccessible directly.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override;
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override;
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override;
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override;
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    ~Win32WindowAccessible();
+
+    enum class Part { Self, Label, Window, Announcement, None };
+    struct Child {
+        Part part;
+        const TControl* control = nullptr;
+        HWND window = nullptr; // of a control with one
+        const std::wstring* announcement = nullptr;
+    };
+    Child ChildOf(const VARIANT& child) const;
+    long AnnouncementId(std::size_t slot) const;
+    // The child as a client expects it: by id, or by its object for a control with a window.
+    HRESULT ChildVariant(long id, VARIANT* out) const;
+    static VARIANT IdVariant(long id);
+
+    LONG references_ = 1;
+    const TForm* form_;
+    HWND hwnd_;
+    ControlWindows controlWindows_;
+    IAccessible* standard_ = nullptr; // the system's object of the client area, for the rest
+    static constexpr std::size_t kAnnouncements = 32; // more than a run makes
+    std::array<std::wstring, kAnnouncements> announcements_;
+    std::size_t nextAnnouncement_ = 0;
+};
