@@ -120,8 +120,6 @@ void QtWindow::ControlChanged(TControl& control)
 // A label's own text events are not enough: Orca presents none for a label.
 void QtWindow::Announce(const std::string& said)
 {
-    if (!QAccessible::isActive())
-        return;
     announcements_[nextAnnouncement_]->Announce(QString::fromStdString(said));
     nextAnnouncement_ = (nextAnnouncement_ + 1) % announcements_.size();
 }

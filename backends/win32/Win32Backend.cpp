@@ -45,11 +45,6 @@ Win32Backend::Win32Backend()
                                          nullptr, nullptr, instance, this);
     if (!applicationWindow_)
         throw Exception("ウィンドウを作成できません");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    if (startup.dwFlags & STARTF_USESHOWWINDOW)
-        startupShow_ = startup.wShowWindow;
 }
 
 Win32Backend::~Win32Backend()
@@ -93,8 +88,7 @@ void Win32Backend::ShowError(const std::string& title, const std::string& text)
 std::unique_ptr<TNativeWindow> Win32Backend::CreateNativeWindow(TForm& form)
 {
     SetWindowTextW(applicationWindow_, Wide(Application->Title()).c_str());
-    auto window = std::make_unique<Win32Window>(form, fonts_, applicationWindow_,
-                                                std::exchange(startupShow_, SW_SHOWNORMAL));
+    auto window = std::make_unique<Win32Window>(form, fonts_, applicationWindow_, startupShow_);
     // The taskbar button appears with the first form.
     ShowWindow(applicationWindow_, SW_SHOWNOACTIVATE);
     return window;
@@ -142,8 +136,8 @@ LRESULT CALLBACK Win32Backend::ApplicationProc(HWND hwnd, UINT message, WPARAM w
         return 0;
     }
     case WM_SIZE:
-        if (wParam == SIZE_RESTORED)
-            Win32Window::ShowOnRestore(hwnd);
+        if (wParam == SIZE_RESTORED && backend)
+            backend->startupShow_.Restored();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;

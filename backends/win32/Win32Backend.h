@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Win32Fonts.h"
+#include "Win32StartupShow.h"
 #include "components/backend/Backend.h"
 
 #include <windows.h>
@@ -33,8 +34,8 @@ private:
     // The application's hidden window: it owns the forms, carries the taskbar button with the
     // title and MAINICON, receives the timers and hears of the session's end.
     HWND applicationWindow_ = nullptr;
-    // How the program was asked to start (normally, maximized, minimized), for the first form.
-    int startupShow_ = SW_SHOWNORMAL;
+    // The first form shows as the program was started; started minimized, at the first restore.
+    Win32StartupShow startupShow_;
     Win32Fonts fonts_;
     std::vector<Win32Timer*> timers_;
 };

@@ -2,6 +2,7 @@
 
 #include "Win32Colors.h"
 #include "Win32Fonts.h"
+#include "Win32StartupShow.h"
 #include "Win32Text.h"
 #include "components/Errors.h"
 #include "components/TButton.h"
@@ -16,7 +17,6 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 constexpr const wchar_t* kOriginalProc = L"HorunemaOriginalProc";
 constexpr const wchar_t* kOwner = L"HorunemaWindow";
-constexpr const wchar_t* kShowOnRestore = L"HorunemaShowOnRestore";
 
 TShiftState CurrentShiftState()
 {
@@ -32,8 +32,8 @@ TShiftState CurrentShiftState()
 
 } // namespace
 
-Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstShow)
-    : form_(form), fonts_(fonts), owner_(owner), firstShow_(firstShow)
+Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow)
+    : form_(form), fonts_(fonts), startupShow_(startupShow)
 {
     RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
@@ -58,8 +58,7 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstSh
 
 Win32Window::~Win32Window()
 {
-    if (GetPropW(owner_, kShowOnRestore) == this)
-        RemovePropW(owner_, kShowOnRestore);
+    startupShow_.Forget(hwnd_);
     accessibility_.reset();
     DestroyWindow(hwnd_);
 }
@@ -91,20 +90,7 @@ void Win32Window::SyncButton(const Button& button)
 
 void Win32Window::Show()
 {
-    const int show = std::exchange(firstShow_, SW_SHOWNORMAL);
-    if (show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE) {
-        // Started minimized: the application is, and the window shows when it is restored.
-        SetPropW(owner_, kShowOnRestore, this);
-        ShowWindow(owner_, SW_SHOWMINNOACTIVE);
-        return;
-    }
-    ShowWindow(hwnd_, show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
-}
-
-void Win32Window::ShowOnRestore(HWND owner)
-{
-    if (auto* window = static_cast<Win32Window*>(RemovePropW(owner, kShowOnRestore)))
-        ShowWindow(window->hwnd_, SW_SHOW);
+    startupShow_.Show(hwnd_);
 }
 
 void Win32Window::Hide()

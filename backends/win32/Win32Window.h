@@ -11,6 +11,7 @@
 class TButton;
 class TForm;
 class Win32Fonts;
+class Win32StartupShow;
 
 // A form on screen: a fixed dialog frame with only a close button, owned by the application's
 // hidden window. Labels are painted from the form's objects; buttons are real BUTTON controls.
@@ -20,11 +21,8 @@ class Win32Window : public TNativeWindow {
 public:
     static constexpr const wchar_t* kClassName = L"HorunemaForm";
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // The application window `owner` was restored: shows the window that waited for it, if any.
-    static void ShowOnRestore(HWND owner);
-
-    // `firstShow` is how the window is shown the first time: as the program was started.
-    Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, int firstShow);
+    // Owned by the application's window `owner`; shown through `startupShow`.
+    Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
@@ -51,8 +49,7 @@ private:
 
     TForm& form_;
     Win32Fonts& fonts_;
-    HWND owner_;
-    int firstShow_;
+    Win32StartupShow& startupShow_;
     HWND hwnd_ = nullptr;
     std::vector<Button> buttons_;
     std::unique_ptr<Win32Accessibility> accessibility_;

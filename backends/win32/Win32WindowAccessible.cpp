@@ -19,6 +19,16 @@ HRESULT ReturnText(const std::wstring& text, BSTR* out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// `number` for a part that has one, else the call's error for a child that is not there.
+HRESULT ReturnNumber(long number, bool known, VARIANT* out)
+{
+    if (!known)
+        return E_INVALIDARG;
+    out->vt = VT_I4;
+    out->lVal = number;
+    return S_OK;
+}
+
 // The accessible object of a control's own window, for the caller.
 HRESULT WindowObject(HWND hwnd, IAccessible** object)
 {
@@ -183,38 +193,22 @@ HRESULT Win32WindowAccessible::get_accDescription(VARIANT child, BSTR* descripti
 HRESULT Win32WindowAccessible::get_accRole(VARIANT child, VARIANT* role)
 {
     VariantInit(role);
-    const Child part = ChildOf(child);
-    switch (part.part) {
-    case Part::Self:
+    const Part part = ChildOf(child).part;
+    if (part == Part::Self)
         return standard_ ? standard_->get_accRole(child, role) : E_FAIL;
-    case Part::Label:
-    case Part::Announcement:
-        role->vt = VT_I4;
-        role->lVal = ROLE_SYSTEM_STATICTEXT;
-        return S_OK;
-    default:
-        return E_INVALIDARG;
-    }
+    return ReturnNumber(ROLE_SYSTEM_STATICTEXT, part == Part::Label || part == Part::Announcement, role);
 }
 
+// An announcement is never on screen; a label is while the window is.
 HRESULT Win32WindowAccessible::get_accState(VARIANT child, VARIANT* state)
 {
     VariantInit(state);
-    const Child part = ChildOf(child);
-    switch (part.part) {
-    case Part::Self:
+    const Part part = ChildOf(child).part;
+    if (part == Part::Self)
         return standard_ ? standard_->get_accState(child, state) : E_FAIL;
-    case Part::Label:
-        state->vt = VT_I4;
-        state->lVal = STATE_SYSTEM_READONLY | (IsWindowVisible(hwnd_) ? 0 : STATE_SYSTEM_INVISIBLE);
-        return S_OK;
-    case Part::Announcement:
-        state->vt = VT_I4;
-        state->lVal = STATE_SYSTEM_READONLY | STATE_SYSTEM_INVISIBLE;
-        return S_OK;
-    default:
-        return E_INVALIDARG;
-    }
+    const bool shown = part == Part::Label && IsWindowVisible(hwnd_);
+    return ReturnNumber(STATE_SYSTEM_READONLY | (shown ? 0 : STATE_SYSTEM_INVISIBLE),
+                        part == Part::Label || part == Part::Announcement, state);
 }
 
 HRESULT Win32WindowAccessible::get_accHelp(VARIANT child, BSTR* help)

@@ -154,6 +154,25 @@ TEST_F(QtWindowTest, ScreenReadersSeeEachPartByNameAndRoleAndReadItsText)
     EXPECT_EQ(root->child(1)->textInterface()->text(0, -1), QStringLiteral("  0.10"));
 }
 
+// The window's accessible parts are there from its start: what it announces before any tool has
+// looked inside reaches a notification, the one shown, and a tool gets the same parts each time.
+TEST_F(QtWindowTest, AnAnnouncementBeforeAnyToolLookedInsideReachesANotification)
+{
+    Form1->Label4->SetCaption(""); // as START does
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    constexpr int kParts = 7; // six labels and START
+    ASSERT_GT(root->childCount(), kParts);
+    std::vector<std::string> shown;
+    for (int i = kParts; i < root->childCount(); ++i) {
+        QAccessibleInterface* notification = root->child(i);
+        EXPECT_EQ(notification->role(), QAccessible::Notification);
+        EXPECT_EQ(root->child(i), notification);
+        if (!notification->state().invisible)
+            shown.push_back(notification->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"開始"});
+}
+
 TEST_F(QtWindowTest, TypingIsAnnouncedAsAnInsertionAndARestartAsAnUpdate)
 {
     QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(window)->child(3);
