@@ -50,6 +50,10 @@ Win32Backend::Win32Backend()
 Win32Backend::~Win32Backend()
 {
     DestroyWindow(applicationWindow_);
+    // So that another backend in this process can register them again.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    UnregisterClassW(kApplicationClass, instance);
+    UnregisterClassW(Win32Window::kClassName, instance);
 }
 
 std::uint32_t Win32Backend::TickCount()
