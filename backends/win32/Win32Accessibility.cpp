@@ -19,8 +19,8 @@ Function Lookup(HMODULE module, const char* name)
 
 } // namespace
 
-Win32Accessibility::Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::ControlWindows controlWindows)
-    : hwnd_(hwnd), accessible_(new Win32WindowAccessible(form, hwnd, std::move(controlWindows)))
+Win32Accessibility::Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::Controls controls)
+    : hwnd_(hwnd), accessible_(new Win32WindowAccessible(form, hwnd, std::move(controls)))
 {
     // Handing the object to another process marshals it, which needs COM on this thread.
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));

@@ -14,7 +14,7 @@
 // there.
 class Win32Accessibility {
 public:
-    Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::ControlWindows controlWindows);
+    Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::Controls controls);
     ~Win32Accessibility();
     Win32Accessibility(const Win32Accessibility&) = delete;
     Win32Accessibility& operator=(const Win32Accessibility&) = delete;

@@ -50,10 +50,12 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32Startu
         if (auto* button = dynamic_cast<TButton*>(control))
             AddButton(*button);
     }
-    Win32WindowAccessible::ControlWindows controlWindows;
+    Win32WindowAccessible::Controls controls{{}, [](const TControl& control) {
+        return RECT{control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
+    }};
     for (const Button& button : buttons_)
-        controlWindows.emplace_back(button.control, button.hwnd);
-    accessibility_ = std::make_unique<Win32Accessibility>(form, hwnd_, std::move(controlWindows));
+        controls.windows.emplace_back(button.control, button.hwnd);
+    accessibility_ = std::make_unique<Win32Accessibility>(form, hwnd_, std::move(controls));
 }
 
 Win32Window::~Win32Window()

@@ -38,8 +38,8 @@ HRESULT WindowObject(HWND hwnd, IAccessible** object)
 
 } // namespace
 
-Win32WindowAccessible::Win32WindowAccessible(const TForm& form, HWND hwnd, ControlWindows controlWindows)
-    : form_(&form), hwnd_(hwnd), controlWindows_(std::move(controlWindows))
+Win32WindowAccessible::Win32WindowAccessible(const TForm& form, HWND hwnd, Controls controls)
+    : form_(&form), hwnd_(hwnd), controls_(std::move(controls))
 {
     CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
 }
@@ -81,9 +81,9 @@ Win32WindowAccessible::Child Win32WindowAccessible::ChildOf(const VARIANT& child
     const auto index = static_cast<std::size_t>(id - 1);
     if (index < controls.size()) {
         const TControl* control = controls[index];
-        const auto window = std::find_if(controlWindows_.begin(), controlWindows_.end(),
+        const auto window = std::find_if(controls_.windows.begin(), controls_.windows.end(),
                                          [&](const auto& pair) { return pair.first == control; });
-        if (window != controlWindows_.end())
+        if (window != controls_.windows.end())
             return {Part::Window, control, window->second};
         if (dynamic_cast<const TLabel*>(control))
             return {Part::Label, control};
@@ -261,12 +261,13 @@ HRESULT Win32WindowAccessible::accLocation(long* left, long* top, long* width, l
     case Part::Self:
         return standard_ ? standard_->accLocation(left, top, width, height, child) : E_FAIL;
     case Part::Label: {
-        POINT origin{part.control->Left(), part.control->Top()};
+        const RECT bounds = controls_.clientBounds(*part.control);
+        POINT origin{bounds.left, bounds.top};
         ClientToScreen(hwnd_, &origin);
         *left = origin.x;
         *top = origin.y;
-        *width = part.control->Width();
-        *height = part.control->Height();
+        *width = bounds.right - bounds.left;
+        *height = bounds.bottom - bounds.top;
         return S_OK;
     }
     case Part::Announcement:
@@ -298,8 +299,7 @@ HRESULT Win32WindowAccessible::accHitTest(long x, long y, VARIANT* child)
     ScreenToClient(hwnd_, &point);
     const auto& controls = form_->Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const TControl& control = *controls[i];
-        const RECT bounds{control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
+        const RECT bounds = controls_.clientBounds(*controls[i]);
         if (PtInRect(&bounds, point) && ChildOf(IdVariant(static_cast<long>(i + 1))).part == Part::Label) {
             child->vt = VT_I4;
             child->lVal = static_cast<long>(i + 1);

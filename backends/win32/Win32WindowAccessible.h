@@ -4,6 +4,7 @@
 #include <oleacc.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +15,16 @@ class TForm;
 // The window's client area as a screen reader sees it through Active Accessibility: the form's
 // controls in their order as its children (a painted label as static text named by its caption,
 // a button as its own window's object) and, outside that list, the window's latest
-// announcements, each under the child id of the event that raised it, so that a reader that
+// announcements, each under the child id of the events that raised it, so that a reader that
 // asks for the text after the next announcement still gets its own.
 class Win32WindowAccessible final : public IAccessible {
 public:
-    using ControlWindows = std::vector<std::pair<const TControl*, HWND>>;
-    // `controlWindows` has the window of each control that has one.
-    Win32WindowAccessible(const TForm& form, HWND hwnd, ControlWindows controlWindows);
+    // What the window knows of the form's controls beyond the form itself.
+    struct Controls {
+        std::vector<std::pair<const TControl*, HWND>> windows; // of each control that has one
+        std::function<RECT(const TControl&)> clientBounds;     // where the window shows one
+    };
+    Win32WindowAccessible(const TForm& form, HWND hwnd, Controls controls);
     Win32WindowAccessible(const Win32WindowAccessible&) = delete;
     Win32WindowAccessible& operator=(const Win32WindowAccessible&) = delete;
 
@@ -34,7 +38,7 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
-    // IDispatch: not offered; clients call IAccessible directly.
+    // IDispatch: no type information; clients call IAccessible's methods directly.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
@@ -84,7 +88,7 @@ private:
     LONG references_ = 1;
     const TForm* form_;
     HWND hwnd_;
-    ControlWindows controlWindows_;
+    Controls controls_;
     IAccessible* standard_ = nullptr; // the system's object of the client area, for the rest
     static constexpr std::size_t kAnnouncements = 32; // more than a run makes
     std::array<std::wstring, kAnnouncements> announcements_;
