@@ -11,13 +11,23 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QPushButton>
 
 #include <algorithm>
 
+namespace {
+
+// A fixed dialog frame whose caption has a close box only. As a dialog without a parent, Qt makes
+// it transient for the application's hidden leader window, which the window managers that read
+// the type or the owner take for a dialog's frame.
+constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowStates kRefusedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+} // namespace
+
 QtWindow::QtWindow(TForm& form, QtFonts& fonts, QtKeyboardLayout& keyboard)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      form_(form), fonts_(fonts), keyboard_(keyboard)
+    : QWidget(nullptr, kFrame), form_(form), fonts_(fonts), keyboard_(keyboard)
 {
     setWindowTitle(QString::fromStdString(form.Caption()));
     setFixedSize(form.ClientWidth(), form.ClientHeight());
@@ -30,6 +40,10 @@ QtWindow::QtWindow(TForm& form, QtFonts& fonts, QtKeyboardLayout& keyboard)
             AddButton(*button);
     }
     AddAccessibles();
+    // QWidget adds a window menu to every caption with a close box; the native window, made now
+    // and so before it is mapped, gets the frame as it is.
+    create();
+    windowHandle()->setFlags(kFrame);
 }
 
 QtWindow::~QtWindow()
@@ -196,6 +210,15 @@ void QtWindow::paintEvent(QPaintEvent* event)
         painter.drawText(bounds.left(), bounds.top() + fonts_.Metrics(label->Font()).ascent(),
                          QString::fromStdString(label->Caption()));
     }
+}
+
+// The frame offers no maximize and no full screen, and the window refuses them from whoever asks:
+// a window manager's own menu or key, or Qt's decoration on Wayland.
+void QtWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kRefusedStates))
+        setWindowState(windowState() & ~kRefusedStates);
+    QWidget::changeEvent(event);
 }
 
 void QtWindow::closeEvent(QCloseEvent* event)

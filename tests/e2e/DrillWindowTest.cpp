@@ -107,7 +107,8 @@ protected:
     // Starts the program and waits until its window shows the design and has the keyboard focus.
     void Start(const Environment& environment)
     {
-        ASSERT_TRUE(x.WaitForWindowManager(5s)) << "no window manager on " << std::getenv("DISPLAY");
+        // Generous: mutter and kwin take seconds to start on two loaded cores.
+        ASSERT_TRUE(x.WaitForWindowManager(20s)) << "no window manager on " << std::getenv("DISPLAY");
         errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
         pid = Launch(errorFile, environment);
         const auto found = x.WaitForWindow("ホルネマ", 30s);
@@ -268,12 +269,34 @@ protected:
     }
 };
 
+// What a fixed dialog with a close box only may do: be moved and closed, and what a caption's own
+// menu adds everywhere without a button (roll up, keep above or below, another desktop).
+const std::vector<std::string> kCloseOnly = {
+    "_NET_WM_ACTION_MOVE",  "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_SHADE",        "_NET_WM_ACTION_CHANGE_DESKTOP",
+    "_NET_WM_ACTION_ABOVE", "_NET_WM_ACTION_BELOW", "_OB_WM_ACTION_UNDECORATE",
+};
+
+// What a window manager grants every such window whatever it asks, as its sources show: openbox
+// lets only menus and toolbars go without minimize and offers every dialog full screen (which the
+// window refuses); kwin lets every window that takes the keyboard be minimized, and reads no
+// Motif function but close.
+std::vector<std::string> GrantedWhateverTheWindowAsks(const std::string& manager)
+{
+    if (manager == "Openbox")
+        return {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN"};
+    if (manager == "KWin")
+        return {"_NET_WM_ACTION_MINIMIZE"};
+    return {};
+}
+
 TEST_F(DrillWindowOnLinux, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButton)
 {
-    const XSession::Rect frame = x.FrameRect(window);
+    // The frame the window manager shows: mutter's frame window also holds invisible borders.
     const XSession::Rect client = x.ClientRect(window);
-    EXPECT_EQ(frame.x, 192);
-    EXPECT_EQ(frame.y, 107);
+    const std::vector<long> extents = x.CardinalProperty(window, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_EQ(client.x - extents[0], 192);
+    EXPECT_EQ(client.y - extents[2], 107);
     EXPECT_EQ(client.width, 336);
     EXPECT_EQ(client.height, 207);
 
@@ -288,13 +311,22 @@ TEST_F(DrillWindowOnLinux, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButt
 
     const std::vector<long> motif = x.CardinalProperty(window, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 2u);
-    constexpr long kMinimize = 8, kMaximize = 16, kClose = 32;
+    ASSERT_GE(motif.size(), 3u);
+    constexpr long kMinimize = 8, kMaximize = 16, kClose = 32, kMenu = 16;
     EXPECT_EQ(motif[1] & (kMinimize | kMaximize), 0) << "functions " << motif[1];
     EXPECT_NE(motif[1] & kClose, 0);
+    EXPECT_EQ(motif[2] & kMenu, 0) << "decorations " << motif[2];
+    const std::vector<std::string> types = x.AtomProperty(window, "_NET_WM_WINDOW_TYPE");
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types[0], "_NET_WM_WINDOW_TYPE_DIALOG");
+    EXPECT_FALSE(x.CardinalProperty(window, "WM_TRANSIENT_FOR").empty()) << "owned by no window";
+
+    const std::string manager = x.WindowManagerName();
+    const std::vector<std::string> granted = GrantedWhateverTheWindowAsks(manager);
     for (const std::string& action : x.AtomProperty(window, "_NET_WM_ALLOWED_ACTIONS")) {
-        EXPECT_NE(action, "_NET_WM_ACTION_RESIZE");
-        EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_HORZ");
-        EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_VERT");
+        EXPECT_TRUE(std::find(kCloseOnly.begin(), kCloseOnly.end(), action) != kCloseOnly.end() ||
+                    std::find(granted.begin(), granted.end(), action) != granted.end())
+            << manager << " allows " << action;
     }
 
     const std::string wmClass = x.StringProperty(window, "WM_CLASS");
@@ -302,6 +334,34 @@ TEST_F(DrillWindowOnLinux, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButt
     EXPECT_EQ(x.StringProperty(window, "_NET_WM_ICON_NAME"), "horunema");
     EXPECT_FALSE(x.CardinalProperty(window, "_NET_WM_ICON").empty());
     Save("01-start-up");
+}
+
+// Asked by the window manager's menu, a pager or a key, the window stays as designed.
+TEST_F(DrillWindowOnLinux, RefusesFullScreenAndMaximize)
+{
+    const XSession::Rect designed = x.ClientRect(window);
+    for (const char* state : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT"}) {
+        x.AskForState(window, state);
+        // The window manager has acted on the request once it answers the next one.
+        ASSERT_TRUE(x.WaitForWindowManager(5s));
+        std::vector<std::string> states;
+        const bool restored = XSession::PollUntil(5s, [&] {
+            states = x.AtomProperty(window, "_NET_WM_STATE");
+            return std::find(states.begin(), states.end(), state) == states.end() && x.ClientRect(window) == designed;
+        });
+        EXPECT_TRUE(restored) << state << " stuck; the client area is " << x.ClientRect(window).width << " x "
+                              << x.ClientRect(window).height;
+    }
+    EXPECT_TRUE(BandBecomes(26 * kCell));
+}
+
+TEST_F(DrillWindowOnLinux, ClosedByTheWindowManagerDuringARunEndsTheProgramWithZero)
+{
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    x.CloseByWindowManager(window);
+    EXPECT_EQ(WaitForExit(pid, 5s), 0);
+    pid = -1;
 }
 
 TEST_F(DrillWindowOnWindows, OnWindowsHasADialogFrameOwnedByTheTaskbarWindow)

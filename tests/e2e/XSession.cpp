@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -56,7 +57,11 @@ bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout)
         return false;
     // Present is not answering: after a storm of keys the window manager has lagged by seconds.
     // It answers a frame-extents request on an unmapped window by setting the property; asked
-    // again on each poll, as a request sent while it starts up is lost.
+    // again on each poll, as a request sent while it starts up is lost. (kwin takes no such
+    // requests: present is all that can be known of it.)
+    const std::vector<std::string> supported = AtomProperty(root, "_NET_SUPPORTED");
+    if (std::find(supported.begin(), supported.end(), "_NET_REQUEST_FRAME_EXTENTS") == supported.end())
+        return true;
     const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
     XEvent request = Message(probe, "_NET_REQUEST_FRAME_EXTENTS", 0);
     const bool answered = PollUntil(timeout, [&] {
@@ -112,6 +117,29 @@ void XSession::Activate(Window window)
     XEvent activate = Message(window, "_NET_ACTIVE_WINDOW", 2); // as a taskbar (a pager) asks
     XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     XSync(display_, False);
+}
+
+void XSession::AskForState(Window window, const char* state)
+{
+    XEvent ask = Message(window, "_NET_WM_STATE", 1); // add, as a pager or a window menu asks
+    ask.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, state, False));
+    ask.xclient.data.l[3] = 2;
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+    XSync(display_, False);
+}
+
+void XSession::CloseByWindowManager(Window window)
+{
+    XEvent close = Message(window, "_NET_CLOSE_WINDOW", CurrentTime);
+    close.xclient.data.l[1] = 2; // as a pager asks
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &close);
+    XSync(display_, False);
+}
+
+std::string XSession::WindowManagerName()
+{
+    const std::vector<long> check = CardinalProperty(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK");
+    return check.empty() ? "" : StringProperty(static_cast<Window>(check[0]), "_NET_WM_NAME");
 }
 
 Window XSession::OpenWindow(const std::string& title)

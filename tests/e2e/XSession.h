@@ -34,6 +34,10 @@ public:
                                         Shown shown = Shown::Managed);
     // Asks the window manager to activate `window`, as a click on its taskbar entry does.
     void Activate(Window window);
+    // Asks the window manager to put `window` into the _NET_WM_STATE `state`.
+    void AskForState(Window window, const char* state);
+    // The _NET_WM_NAME the running window manager gives itself.
+    std::string WindowManagerName();
     // Maps a plain window titled `title`, standing in for another program's; it lasts as long as
     // the session.
     Window OpenWindow(const std::string& title);
@@ -43,6 +47,8 @@ public:
 
     // Asks `window` to close, as its close box does.
     void Close(Window window);
+    // Asks the window manager to close `window`, which it does as on a click on its close box.
+    void CloseByWindowManager(Window window);
 
     // Presses and releases the key of `keysym`, with the modifier keysyms held around it.
     void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
