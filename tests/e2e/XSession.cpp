@@ -246,6 +246,8 @@ XSession::Image XSession::Capture(const Rect& client)
     XSync(display_, False);
     XImage* shot = XGetImage(display_, DefaultRootWindow(display_), client.x, client.y,
                              static_cast<unsigned>(client.width), static_cast<unsigned>(client.height), AllPlanes, ZPixmap);
+    if (!shot)
+        shot = CaptureTopLevel(client);
     Image image;
     if (!shot)
         return image;
@@ -258,6 +260,30 @@ XSession::Image XSession::Capture(const Rect& client)
     }
     XDestroyImage(shot);
     return image;
+}
+
+// A rootless XWayland has no picture of its root window, only of each top-level window (the
+// compositor's own copy of it): the topmost one that holds all of `area`.
+XImage* XSession::CaptureTopLevel(const Rect& area)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return nullptr;
+    XImage* shot = nullptr;
+    for (unsigned i = count; i-- > 0 && !shot;) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        const int x = area.x - attributes.x, y = area.y - attributes.y;
+        if (x >= 0 && y >= 0 && x + area.width <= attributes.width && y + area.height <= attributes.height)
+            shot = XGetImage(display_, children[i], x, y, static_cast<unsigned>(area.width),
+                             static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    }
+    if (children)
+        XFree(children);
+    return shot;
 }
 
 void XSession::Image::SavePpm(const std::string& path) const

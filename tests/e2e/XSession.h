@@ -87,6 +87,7 @@ public:
 private:
     // A client message of `type` about `window`, its first datum `data`.
     union _XEvent Message(Window window, const char* type, long data);
+    struct _XImage* CaptureTopLevel(const Rect& area);
 
     _XDisplay* display_;
     int xkbEvent_ = 0;
