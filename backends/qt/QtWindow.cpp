@@ -11,8 +11,8 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QWindow>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 

@@ -310,7 +310,6 @@ TEST_F(DrillWindowOnLinux, SitsAtItsDesignedPlaceWithAFixedSizeAndOnlyACloseButt
     EXPECT_EQ(hints[8], 207);
 
     const std::vector<long> motif = x.CardinalProperty(window, "_MOTIF_WM_HINTS");
-    ASSERT_GE(motif.size(), 2u);
     ASSERT_GE(motif.size(), 3u);
     constexpr long kMinimize = 8, kMaximize = 16, kClose = 32, kMenu = 16;
     EXPECT_EQ(motif[1] & (kMinimize | kMaximize), 0) << "functions " << motif[1];
@@ -342,7 +341,8 @@ TEST_F(DrillWindowOnLinux, RefusesFullScreenAndMaximize)
     const XSession::Rect designed = x.ClientRect(window);
     for (const char* state : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT"}) {
         x.AskForState(window, state);
-        // The window manager has acted on the request once it answers the next one.
+        // The window manager has acted on the request once it answers the next one (kwin answers
+        // none: there the poll may look before kwin has acted).
         ASSERT_TRUE(x.WaitForWindowManager(5s));
         std::vector<std::string> states;
         const bool restored = XSession::PollUntil(5s, [&] {
