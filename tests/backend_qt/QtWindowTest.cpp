@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <csignal>
@@ -46,7 +47,7 @@ protected:
 int QtWindowTest::argc = 1;
 char* QtWindowTest::argv[] = {const_cast<char*>("horunema"), nullptr};
 
-TEST_F(QtWindowTest, IsAFixedWindowAtItsDesignedPlaceWithOnlyACloseButton)
+TEST_F(QtWindowTest, IsAFixedDialogAtItsDesignedPlaceWithOnlyACloseButton)
 {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->pos(), QPoint(192, 107));
@@ -56,10 +57,23 @@ TEST_F(QtWindowTest, IsAFixedWindowAtItsDesignedPlaceWithOnlyACloseButton)
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(window->windowType(), Qt::Window);
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
+    // The native window, which the window manager reads: no window menu either.
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_FALSE(window->windowHandle()->flags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(window->windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ホルネマ"));
     EXPECT_EQ(window->windowIconText().toStdString(), Application->Title());
     EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(QtWindowTest, RefusesToBeMaximizedOrFullScreen)
+{
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        window->setWindowState(state);
+        EXPECT_EQ(window->windowState(), Qt::WindowNoState) << state;
+        EXPECT_EQ(window->size(), QSize(336, 207)) << state;
+    }
 }
 
 TEST_F(QtWindowTest, TheAlphabetLinesUseOneFixedPitchFaceTwelvePixelsALetter)
