@@ -45,6 +45,8 @@ Win32Backend::Win32Backend()
                                          nullptr, nullptr, instance, this);
     if (!applicationWindow_)
         throw Exception("ウィンドウを作成できません");
+    // Labels measure their captions before their form has a window: at the density of the screen.
+    fonts_.SetDpi(Win32Dpi::Of(applicationWindow_));
 }
 
 Win32Backend::~Win32Backend()
@@ -80,7 +82,7 @@ TSize Win32Backend::MeasureText(const TFont& font, std::string_view text)
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
-    return {static_cast<int>(size.cx), font.Height};
+    return {fonts_.Dpi().Unscale(static_cast<int>(size.cx)), font.Height};
 }
 
 void Win32Backend::ShowError(const std::string& title, const std::string& text)

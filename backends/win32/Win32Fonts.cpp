@@ -12,7 +12,7 @@ HFONT Win32Fonts::Font(const TFont& font)
 {
     // Colour is drawn, not selected: faces differ only by name, height, character set and pitch.
     for (const Entry& entry : entries_) {
-        if (entry.design.Name == font.Name && entry.design.Height == font.Height && entry.design.Charset == font.Charset &&
+        if (entry.dpi == dpi_ && entry.design.Name == font.Name && entry.design.Height == font.Height && entry.design.Charset == font.Charset &&
             entry.design.Pitch == font.Pitch)
             return entry.font;
     }
@@ -21,9 +21,10 @@ HFONT Win32Fonts::Font(const TFont& font)
     const BYTE pitch = font.Pitch == TFontPitch::Fixed      ? FIXED_PITCH | FF_MODERN
                        : font.Pitch == TFontPitch::Variable ? VARIABLE_PITCH | FF_SWISS
                                                             : DEFAULT_PITCH | FF_DONTCARE;
-    // A negative height asks for the character height, internal leading not included.
-    const HFONT created = CreateFontW(-font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+    // A negative height asks for the character height, internal leading not included: the
+    // design's heights are pixels, scaled once.
+    const HFONT created = CreateFontW(-dpi_.Scale(font.Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
                                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, Wide(font.Name).c_str());
-    entries_.push_back({font, created});
+    entries_.push_back({font, dpi_, created});
     return created;
 }

@@ -2,6 +2,7 @@
 
 #include "Win32Colors.h"
 #include "Win32Fonts.h"
+#include "Win32InputContext.h"
 #include "Win32StartupShow.h"
 #include "Win32Text.h"
 #include "components/Errors.h"
@@ -30,18 +31,23 @@ TShiftState CurrentShiftState()
     return shift;
 }
 
+RECT DesignBounds(const TControl& control)
+{
+    return {control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
+}
+
 } // namespace
 
 Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow)
     : form_(form), fonts_(fonts), startupShow_(startupShow)
 {
-    RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
-    AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-    hwnd_ = CreateWindowExW(kExStyle, kClassName, Wide(form.Caption()).c_str(), kStyle, form.Left(), form.Top(),
-                            outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
-                            GetModuleHandleW(nullptr), this);
+    // Made at the design's place to learn its monitor's density, then laid out for that density.
+    hwnd_ = CreateWindowExW(kExStyle, kClassName, Wide(form.Caption()).c_str(), kStyle, form.Left(), form.Top(), 0,
+                            0, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_)
         throw Exception("ウィンドウを作成できません");
+    dpi_ = Win32Dpi::Of(hwnd_);
+    fonts_.SetDpi(dpi_);
     // A dialog frame's window menu: move and close only.
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
@@ -50,12 +56,16 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32Startu
         if (auto* button = dynamic_cast<TButton*>(control))
             AddButton(*button);
     }
-    Win32WindowAccessible::Controls controls{{}, [](const TControl& control) {
-        return RECT{control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
-    }};
+    Win32WindowAccessible::Controls controls{
+        {}, [this](const TControl& control) { return dpi_.Scale(DesignBounds(control)); }};
     for (const Button& button : buttons_)
         controls.windows.emplace_back(button.control, button.hwnd);
     accessibility_ = std::make_unique<Win32Accessibility>(form, hwnd_, std::move(controls));
+    // Where Windows would put the design's window, were the program not aware of the density.
+    RECT frame = Frame(dpi_);
+    OffsetRect(&frame, dpi_.Scale(form.Left()) - frame.left, dpi_.Scale(form.Top()) - frame.top);
+    LayOut(frame);
+    DetachInputContext(hwnd_);
 }
 
 Win32Window::~Win32Window()
@@ -86,8 +96,25 @@ void Win32Window::SyncButton(const Button& button)
     const TButton& control = *button.control;
     SetWindowTextW(button.hwnd, Wide(control.Caption()).c_str());
     SendMessageW(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control.Font())), FALSE);
-    MoveWindow(button.hwnd, control.Left(), control.Top(), control.Width(), control.Height(), TRUE);
+    const RECT bounds = dpi_.Scale(DesignBounds(control));
+    MoveWindow(button.hwnd, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
     EnableWindow(button.hwnd, control.Enabled());
+}
+
+RECT Win32Window::Frame(Win32Dpi dpi) const
+{
+    const RECT client{0, 0, dpi.Scale(form_.ClientWidth()), dpi.Scale(form_.ClientHeight())};
+    return dpi.Frame(client, kStyle, kExStyle);
+}
+
+void Win32Window::LayOut(const RECT& frame)
+{
+    fonts_.SetDpi(dpi_);
+    SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const Button& button : buttons_)
+        SyncButton(button);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void Win32Window::Show()
@@ -112,7 +139,8 @@ void Win32Window::ControlChanged(TControl& control)
     // rather than when the queue next runs dry, so that a key shows as soon as it is judged.
     RECT client{};
     GetClientRect(hwnd_, &client);
-    const RECT area{control.Left(), control.Top(), client.right, control.Top() + control.Height()};
+    RECT area = dpi_.Scale(DesignBounds(control));
+    area.right = client.right;
     InvalidateRect(hwnd_, &area, FALSE);
     UpdateWindow(hwnd_);
 }
@@ -165,6 +193,8 @@ LRESULT CALLBACK Win32Window::ButtonProc(HWND hwnd, UINT message, WPARAM wParam,
     const auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOriginalProc));
     if (window && window->ForwardKey(message, wParam))
         return 0;
+    if (window && message == WM_SETFOCUS)
+        DetachInputContext(window->hwnd_);
     if (message == WM_NCDESTROY) {
         RemovePropW(hwnd, kOwner);
         RemovePropW(hwnd, kOriginalProc);
@@ -191,8 +221,23 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ACTIVATE:
         // The form places the focus; the system's default would put it on the window.
-        if (LOWORD(wParam) != WA_INACTIVE)
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            DetachInputContext(hwnd_);
             form_.HandleActivate();
+        }
+        return 0;
+    case WM_SETFOCUS:
+        DetachInputContext(hwnd_);
+        return 0;
+    case WM_GETDPISCALEDSIZE: {
+        // The client area stays the design's, scaled: not the old frame scaled as a whole.
+        const RECT frame = Frame(Win32Dpi(static_cast<UINT>(wParam)));
+        *reinterpret_cast<SIZE*>(lParam) = {frame.right - frame.left, frame.bottom - frame.top};
+        return TRUE;
+    }
+    case WM_DPICHANGED:
+        dpi_ = Win32Dpi(HIWORD(wParam));
+        LayOut(*reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
@@ -231,7 +276,7 @@ void Win32Window::Paint()
         const auto* label = dynamic_cast<const TLabel*>(control);
         if (!label)
             continue;
-        const RECT bounds{label->Left(), label->Top(), label->Left() + label->Width(), label->Top() + label->Height()};
+        const RECT bounds = dpi_.Scale(DesignBounds(*label));
         const HBRUSH background = CreateSolidBrush(ToColorRef(label->Color()));
         FillRect(dc, &bounds, background);
         DeleteObject(background);

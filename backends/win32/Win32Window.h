@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Win32Accessibility.h"
+#include "Win32Dpi.h"
 #include "components/backend/NativeWindow.h"
 
 #include <windows.h>
@@ -14,7 +15,8 @@ class Win32Fonts;
 class Win32StartupShow;
 
 // A form on screen: a fixed dialog frame with only a close button, owned by the application's
-// hidden window. Labels are painted from the form's objects; buttons are real BUTTON controls.
+// hidden window. Labels are painted from the form's objects; buttons are real BUTTON controls. The
+// design is laid out at the density of the monitor the window is on, and again when it moves.
 // Every key goes to the form, which applies the focus and dialog-key rules itself: no
 // IsDialogMessage, which would swallow Enter while START is disabled.
 class Win32Window : public TNativeWindow {
@@ -45,12 +47,17 @@ private:
     bool ForwardKey(UINT message, WPARAM wParam);
     void AddButton(TButton& button);
     void SyncButton(const Button& button);
+    // The window rectangle around the design's client area at `dpi`, at the origin.
+    RECT Frame(Win32Dpi dpi) const;
+    // Fonts, buttons and labels at dpi_, the window at `frame`.
+    void LayOut(const RECT& frame);
     void Paint();
 
     TForm& form_;
     Win32Fonts& fonts_;
     Win32StartupShow& startupShow_;
     HWND hwnd_ = nullptr;
+    Win32Dpi dpi_;
     std::vector<Button> buttons_;
     std::unique_ptr<Win32Accessibility> accessibility_;
 };

@@ -6,9 +6,10 @@
 #include "drill/Unit4.h"
 
 #include <gtest/gtest.h>
-
+#include <imm.h>
 #include <oleacc.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,98 @@ TEST_F(Win32WindowTest, ScreenReadersReadTheLabelsAndEveryAnnouncementOfARun)
     client->get_accChildCount(&count);
     EXPECT_EQ(count, 7) << "announcements are no part of what the window shows";
     client->Release();
+}
+
+// An input method that held the drill's window would turn every letter into VK_PROCESSKEY and take
+// Return for its own: neither the form nor START has an input context after creation, and each
+// activation and focus move takes away again the system's default that something gave back.
+TEST_F(Win32WindowTest, NeitherTheFormNorStartHasAnInputContext)
+{
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(button, nullptr);
+    const auto hasContext = [](HWND hwnd) {
+        const HIMC context = ImmGetContext(hwnd);
+        if (context)
+            ImmReleaseContext(hwnd, context);
+        return context != nullptr;
+    };
+    const struct {
+        const char* after;
+        std::function<void()> step;
+    } steps[] = {
+        {"creation", [] {}},
+        {"activation", [&] { SendMessageW(form, WM_ACTIVATE, WA_ACTIVE, 0); }},
+        {"the focus moving to the form", [&] { SetFocus(form); }},
+        {"the focus moving to START", [&] { SetFocus(button); }},
+        {"an activation during a run",
+         [&] {
+             Form1->Button1->SetEnabled(false);
+             SendMessageW(form, WM_ACTIVATE, WA_ACTIVE, 0);
+         }},
+    };
+    for (const auto& step : steps) {
+        if (&step != steps) {
+            ImmAssociateContextEx(form, nullptr, IACE_DEFAULT);
+            ImmAssociateContextEx(button, nullptr, IACE_DEFAULT);
+            ASSERT_TRUE(hasContext(form) && hasContext(button)) << "no default context to take, before " << step.after;
+        }
+        step.step();
+        EXPECT_FALSE(hasContext(form)) << "the form, after " << step.after;
+        EXPECT_FALSE(hasContext(button)) << "START, after " << step.after;
+    }
+}
+
+// Moved to a monitor of another density, the window asks Windows for a frame around the design's
+// client area scaled exactly, takes the rectangle Windows suggests and lays the design out again:
+// START and its font scaled, the white band repainted at its scaled place, and text still measured
+// in the design's units. (The frame itself stays at the density Wine gave the window.)
+TEST_F(Win32WindowTest, OnAMoveToAnotherDensityTheDesignIsLaidOutAgain)
+{
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(button, nullptr);
+    const struct {
+        UINT dpi;
+        SIZE client;
+        RECT start;
+        LONG fontHeight;
+        POINT inBand, belowBand; // the band: design pixels 8 to 320 across, 128 to 152 down
+    } rows[] = {
+        {192, {672, 414}, {256, 64, 406, 114}, 24, {636, 300}, {20, 306}},
+        {144, {504, 311}, {192, 48, 305, 86}, 18, {477, 226}, {15, 230}},
+        {96, {336, 207}, {128, 32, 203, 57}, 12, {318, 150}, {10, 153}},
+    };
+    for (const auto& row : rows) {
+        SIZE size{};
+        ASSERT_TRUE(SendMessageW(form, WM_GETDPISCALEDSIZE, row.dpi, reinterpret_cast<LPARAM>(&size))) << row.dpi;
+        RECT frame{0, 0, row.client.cx, row.client.cy};
+        AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongW(form, GWL_STYLE)), FALSE,
+                                 static_cast<DWORD>(GetWindowLongW(form, GWL_EXSTYLE)), row.dpi);
+        EXPECT_EQ(size.cx, frame.right - frame.left) << row.dpi;
+        EXPECT_EQ(size.cy, frame.bottom - frame.top) << row.dpi;
+
+        const RECT suggested{100, 50, 100 + size.cx, 50 + size.cy};
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(row.dpi, row.dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT window{}, start{};
+        GetWindowRect(form, &window);
+        EXPECT_TRUE(EqualRect(&window, &suggested)) << row.dpi;
+        GetWindowRect(button, &start);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&start), 2);
+        EXPECT_TRUE(EqualRect(&start, &row.start))
+            << row.dpi << ": START at " << start.left << "," << start.top << " to " << start.right << "," << start.bottom;
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_EQ(-font.lfHeight, row.fontHeight) << row.dpi;
+
+        UpdateWindow(form);
+        const HDC dc = GetDC(form);
+        EXPECT_EQ(GetPixel(dc, row.inBand.x, row.inBand.y), RGB(255, 255, 255)) << row.dpi;
+        EXPECT_NE(GetPixel(dc, row.belowBand.x, row.belowBand.y), RGB(255, 255, 255)) << row.dpi;
+        ReleaseDC(form, dc);
+
+        const TSize alphabet = backend.MeasureText(Form1->Label3->Font(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_EQ(alphabet.Width, 312) << row.dpi;
+        EXPECT_EQ(alphabet.Height, 24) << row.dpi;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -92,21 +93,23 @@ constexpr int kCell = 12; // one letter of the fixed-pitch alphabet
 
 class DrillWindow : public testing::Test {
 protected:
-    explicit DrillWindow(int scale = 1) : scale(scale) {}
+    explicit DrillWindow(int qtScale = 1) : qtScale(qtScale) {}
 
     void SetUp() override
     {
-        const std::string scaleFactor = std::to_string(scale);
-        Start({{"QT_SCALE_FACTOR", scaleFactor.c_str()}});
+        const std::string scaleFactor = std::to_string(qtScale);
+        Start({{"QT_SCALE_FACTOR", scaleFactor.c_str()}}, qtScale);
     }
 
     void TearDown() override { Stop(); }
 
     using Environment = std::vector<std::pair<const char*, const char*>>;
 
-    // Starts the program and waits until its window shows the design and has the keyboard focus.
-    void Start(const Environment& environment)
+    // Starts the program and waits until its window shows the design, drawn at `windowScale`
+    // device pixels to the design's, and has the keyboard focus.
+    void Start(const Environment& environment, double windowScale = 1)
     {
+        scale = windowScale;
         // Generous: mutter and kwin take seconds to start on two loaded cores.
         ASSERT_TRUE(x.WaitForWindowManager(20s)) << "no window manager on " << std::getenv("DISPLAY");
         errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
@@ -127,9 +130,9 @@ protected:
                 window = *current;
             previous = client;
             client = ClientArea();
-            background = x.Capture(client).At(330 * scale, 200 * scale);
+            background = x.Capture(client).At(Px(330), Px(200));
             return client == previous && !x.CardinalProperty(window, "_MOTIF_WM_HINTS").empty() &&
-                   BandWidth() == 26 * kCell;
+                   BandIsNear(26 * kCell, BandWidth());
         });
         if (!settled)
             SaveScreen("never-settled-screen");
@@ -162,8 +165,8 @@ protected:
     {
         XSession::Rect area = x.ClientRect(window);
         if (TargetIsWindows()) {
-            const int border = (area.width - 336) / 2;
-            area = {area.x + border, area.y + area.height - 207 - border, 336, 207};
+            const int border = (area.width - Px(336)) / 2;
+            area = {area.x + border, area.y + area.height - Px(207) - border, Px(336), Px(207)};
         }
         return area;
     }
@@ -172,28 +175,39 @@ protected:
     // first showed its design.
     XSession::Image Shot() { return x.Capture(ClientArea()); }
 
-    // How far the white band under the reference line reaches, in design pixels from its left edge.
+    // A design length in the window's device pixels, rounded as the programs round.
+    int Px(double design) const { return static_cast<int>(std::lround(design * scale)); }
+
+    // How far the white band under the reference line reaches, in device pixels from its left edge.
     int BandWidth()
     {
         const XSession::Image shot = Shot();
         if (shot.width == 0)
             return 0;
-        int right = kBandLeft * scale - 1;
-        for (int y = kBandTop * scale; y < (kBandTop + kBandHeight) * scale; ++y) {
-            for (int px = kBandLeft * scale; px < shot.width; ++px) {
+        int right = Px(kBandLeft) - 1;
+        for (int y = Px(kBandTop); y < Px(kBandTop + kBandHeight); ++y) {
+            for (int px = Px(kBandLeft); px < shot.width; ++px) {
                 if (shot.At(px, y) != background && px > right)
                     right = px;
             }
         }
-        return (right + 1) / scale - kBandLeft;
+        return right + 1 - Px(kBandLeft);
+    }
+
+    // Whether a band `seen` device pixels wide is `width` design pixels scaled. Exact at the design's
+    // size and Qt's whole scales; Windows' faces, hinted at another size, may round a cell apart.
+    bool BandIsNear(int width, int seen) const
+    {
+        const int tolerance = TargetIsWindows() && scale != 1 ? 2 : 0;
+        return std::abs(seen - Px(width)) <= tolerance;
     }
 
     std::vector<std::uint32_t> TimeText()
     {
         const XSession::Image shot = Shot();
         std::vector<std::uint32_t> pixels;
-        for (int y = 166; y < 182; ++y) {
-            for (int px = 170; px < 280; ++px)
+        for (int y = Px(166); y < Px(182); ++y) {
+            for (int px = Px(170); px < Px(280); ++px)
                 pixels.push_back(shot.At(px, y));
         }
         return pixels;
@@ -205,7 +219,7 @@ protected:
         int seen = 0;
         XSession::PollUntil(5s, [&] { // generous for a loaded machine
             seen = BandWidth();
-            return seen == width;
+            return BandIsNear(width, seen);
         });
         return BandIs(width, seen);
     }
@@ -220,11 +234,11 @@ protected:
     // A wrong band leaves the window and the whole screen as they were, for the next look.
     ::testing::AssertionResult BandIs(int width, int seen)
     {
-        if (seen == width)
+        if (BandIsNear(width, seen))
             return ::testing::AssertionSuccess();
         Save("wrong-band");
         SaveScreen("wrong-band-screen");
-        return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << width;
+        return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << Px(width);
     }
 
     void Save(const std::string& name) { Shot().SavePpm(ArtifactPath(name)); }
@@ -237,7 +251,8 @@ protected:
         ASSERT_TRUE(BandBecomes(26 * kCell));
     }
 
-    const int scale; // Qt's device pixel ratio
+    const int qtScale; // Qt's device pixel ratio
+    double scale = 1;  // the window's device pixels to the design's
     XSession x;
     std::string errorFile;
     pid_t pid = -1;
@@ -804,6 +819,65 @@ TEST_F(ScaledDrillWindow, AtScaleTwoTheWholeLayoutKeepsItsProportions)
         }
         EXPECT_GT(left, 0) << line.what;
         EXPECT_LT(right, shot.width - 1) << line.what;
+    }
+}
+
+// Display scaling on Windows, where each program reads Wine's LogPixels as it starts. Against the
+// window at 96 ppi, the window at 150 % and 200 % sits where Windows puts a window that knows
+// nothing of scaling, its client area is the design's scaled, the band grows a scaled cell a letter
+// and the reference alphabet is drawn as much higher: drawn at that size, not 96-ppi pixels.
+TEST_F(DrillWindowOnWindows, AtOneAndAHalfAndTwiceTheDensityTheDesignIsScaled)
+{
+    // The reference alphabet's ink, top row to bottom row.
+    const auto inkHeight = [&] {
+        const XSession::Image shot = Shot();
+        int top = shot.height, bottom = -1;
+        for (int y = Px(96); y < Px(120); ++y) {
+            for (int px = Px(8); px < Px(320); ++px) {
+                if (shot.At(px, y) != background) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return bottom + 1 - top;
+    };
+    // Wine draws the sides and the bottom of the frame alike at every density, and the caption as
+    // high as the density's caption font, its last row a line of the face colour above the client.
+    const auto clientTop = [&](const XSession::Rect& outer, int border) {
+        const XSession::Image frame = x.Capture(outer);
+        const int column = std::min(border + Px(300), frame.width - 1); // between the title and the close box
+        const std::uint32_t caption = frame.At(column, border);
+        int y = border;
+        while (y < frame.height && frame.At(column, y) == caption)
+            ++y;
+        return outer.y + y + 1;
+    };
+    const XSession::Rect designed = x.ClientRect(window);
+    const int border = (designed.width - 336) / 2;
+    ASSERT_EQ(clientTop(designed, border), designed.y + designed.height - border - 207) << "the caption is not found";
+    const int designedInk = inkHeight();
+    ASSERT_GT(designedInk, 12) << "no reference alphabet";
+
+    for (const int dpi : {144, 192}) {
+        Stop();
+        const std::string dpiText = std::to_string(dpi);
+        ASSERT_NO_FATAL_FAILURE(Start({{"HORUNEMA_WINDOWS_DPI", dpiText.c_str()}}, dpi / 96.0)) << dpi;
+        const XSession::Rect frame = x.FrameRect(window);
+        EXPECT_EQ(frame.x, Px(192)) << dpi;
+        EXPECT_EQ(frame.y, Px(107)) << dpi;
+        const XSession::Rect outer = x.ClientRect(window);
+        EXPECT_NEAR(outer.width - 2 * border, Px(336), 1) << dpi;
+        EXPECT_NEAR(outer.y + outer.height - border - clientTop(outer, border), Px(207), 1) << dpi;
+        EXPECT_NEAR(inkHeight(), designedInk * scale, designedInk * scale / 10) << dpi;
+        Save("11-dpi-" + dpiText);
+
+        x.Tap(XK_Return);
+        ASSERT_TRUE(BandBecomes(kCell)) << dpi;
+        for (unsigned long letter = XK_a; letter <= XK_m; ++letter)
+            x.Tap(letter);
+        EXPECT_TRUE(BandBecomes(13 * kCell)) << dpi;
+        Save("11-dpi-" + dpiText + "-a-to-m");
     }
 }
 
