@@ -41,9 +41,11 @@ RECT DesignBounds(const TControl& control)
 Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow)
     : form_(form), fonts_(fonts), startupShow_(startupShow)
 {
-    // Made at the design's place to learn its monitor's density, then laid out for that density.
-    hwnd_ = CreateWindowExW(kExStyle, kClassName, Wide(form.Caption()).c_str(), kStyle, form.Left(), form.Top(), 0,
-                            0, owner, nullptr, GetModuleHandleW(nullptr), this);
+    // Made as the design is at 96 ppi to learn its monitor's density, then laid out for that one.
+    const RECT designed = Frame(Win32Dpi());
+    hwnd_ = CreateWindowExW(kExStyle, kClassName, Wide(form.Caption()).c_str(), kStyle, form.Left(), form.Top(),
+                            designed.right - designed.left, designed.bottom - designed.top, owner, nullptr,
+                            GetModuleHandleW(nullptr), this);
     if (!hwnd_)
         throw Exception("ウィンドウを作成できません");
     dpi_ = Win32Dpi::Of(hwnd_);

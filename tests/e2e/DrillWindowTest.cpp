@@ -879,6 +879,10 @@ TEST_F(DrillWindowOnWindows, AtOneAndAHalfAndTwiceTheDensityTheDesignIsScaled)
         EXPECT_TRUE(BandBecomes(13 * kCell)) << dpi;
         Save("11-dpi-" + dpiText + "-a-to-m");
     }
+    // Back at 96 ppi, as the window was and as the tests after this one want it.
+    Stop();
+    ASSERT_NO_FATAL_FAILURE(Start({}));
+    EXPECT_EQ(x.ClientRect(window), designed);
 }
 
 // Whatever keeps the window system from starting, the program says so in its own words and exits
