@@ -1,5 +1,6 @@
 #include "Win32Accessibility.h"
 
+#include "Win32SystemFunction.h"
 #include "Win32Text.h"
 
 #include <utility>
@@ -11,12 +12,6 @@ constexpr LONG kUiaRootObjectId = -25;
 constexpr int kNotificationKindOther = 4;
 constexpr int kNotificationProcessingAll = 2;
 
-template <class Function>
-Function Lookup(HMODULE module, const char* name)
-{
-    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
-
 } // namespace
 
 Win32Accessibility::Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::Controls controls)
@@ -25,9 +20,9 @@ Win32Accessibility::Win32Accessibility(const TForm& form, HWND hwnd, Win32Window
     // Handing the object to another process marshals it, which needs COM on this thread.
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     automation_ = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const auto providerFrom = Lookup<ProviderFromIAccessible>(automation_, "UiaProviderFromIAccessible");
-    returnProvider_ = Lookup<ReturnRawElementProvider>(automation_, "UiaReturnRawElementProvider");
-    raiseNotification_ = Lookup<RaiseNotificationEvent>(automation_, "UiaRaiseNotificationEvent");
+    const auto providerFrom = SystemFunction<ProviderFromIAccessible>(automation_, "UiaProviderFromIAccessible");
+    returnProvider_ = SystemFunction<ReturnRawElementProvider>(automation_, "UiaReturnRawElementProvider");
+    raiseNotification_ = SystemFunction<RaiseNotificationEvent>(automation_, "UiaRaiseNotificationEvent");
     if (!providerFrom || !returnProvider_ || !raiseNotification_ ||
         FAILED(providerFrom(accessible_, CHILDID_SELF, 0, &provider_)))
         provider_ = nullptr;

@@ -5,8 +5,8 @@
 namespace {
 
 // Windows 10 1607 and later; older Windows runs the program system-aware, at the system's density.
-using GetDpiForWindowFunction = UINT WINAPI(HWND);
-using AdjustWindowRectExForDpiFunction = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 UINT SystemDpi()
 {
@@ -20,7 +20,8 @@ UINT SystemDpi()
 
 Win32Dpi Win32Dpi::Of(HWND window)
 {
-    static auto* const getDpiForWindow = SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+    static const auto getDpiForWindow =
+        SystemFunction<GetDpiForWindowFunction>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
     return Win32Dpi(dpi ? dpi : SystemDpi());
 }
@@ -42,8 +43,8 @@ int Win32Dpi::Unscale(int device) const
 
 RECT Win32Dpi::Frame(RECT client, DWORD style, DWORD exStyle) const
 {
-    static auto* const adjustForDpi =
-        SystemFunction<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
+    static const auto adjustForDpi =
+        SystemFunction<AdjustWindowRectExForDpiFunction>(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi");
     if (adjustForDpi)
         adjustForDpi(&client, style, FALSE, exStyle, dpi_);
     else
