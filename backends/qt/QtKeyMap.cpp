@@ -135,6 +135,16 @@ LetterKeys LetterKeysOf(xkb_keymap* keymap, xkb_layout_index_t layout)
     return letters;
 }
 
+std::vector<LetterKeys> LetterKeysOfEachLayout(xkb_keymap* keymap)
+{
+    std::vector<LetterKeys> layouts;
+    for (xkb_layout_index_t layout = 0; keymap && layout < xkb_keymap_num_layouts(keymap); ++layout)
+        layouts.push_back(LetterKeysOf(keymap, layout));
+    if (layouts.empty())
+        layouts.emplace_back();
+    return layouts;
+}
+
 LetterKeys UsLetterPlaces()
 {
     LetterKeys letters{};

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The letter each key counts as on a keyboard layout, by X keycode, as a layout's letter keys
 // have fixed codes whatever Shift and Caps Lock give: the Latin letter the key gives unshifted;
@@ -18,6 +19,9 @@
 using LetterKeys = std::array<char, 256>; // 0: not a letter key
 
 LetterKeys LetterKeysOf(xkb_keymap* keymap, xkb_layout_index_t layout);
+// Those of each layout, by its index (the keyboard group); for a keymap that could not be read
+// (null), one layout of no letter keys, so that the letters Qt reports count.
+std::vector<LetterKeys> LetterKeysOfEachLayout(xkb_keymap* keymap);
 // The US layout's letter places: for a layout without Latin letters.
 LetterKeys UsLetterPlaces();
 

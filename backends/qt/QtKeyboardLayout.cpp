@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
@@ -16,6 +17,12 @@ constexpr std::uint8_t kMapNotify = 1;
 
 QtKeyboardLayout::QtKeyboardLayout()
 {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        auto* display = static_cast<wl_display*>(
+            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
+        wayland_ = std::make_unique<QtWaylandKeyboard>(display);
+        return;
+    }
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
@@ -26,6 +33,7 @@ QtKeyboardLayout::QtKeyboardLayout()
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &xkbFirstEvent_, &firstError))
         return;
     connection_ = x11->connection();
+    ReadX11Keymap();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -35,37 +43,32 @@ QtKeyboardLayout::~QtKeyboardLayout()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-const LetterKeys& QtKeyboardLayout::LetterKeysFor(const QKeyEvent& event)
+const LetterKeys& QtKeyboardLayout::LetterKeysFor(const QKeyEvent& event) const
 {
-    if (!connection_) {
-        // No keymap to read (not X11): a key that gives a letter that is not Latin tells that
-        // the layout has none.
-        static const LetterKeys kLatin{};
-        static const LetterKeys kOther = UsLetterPlaces();
-        const int key = event.key();
-        const bool otherLetter = key < 0x10000 && QChar(key).isLetter() && !(key >= Qt::Key_A && key <= Qt::Key_Z);
-        return otherLetter ? kOther : kLatin;
+    if (wayland_)
+        return wayland_->Letters();
+    if (connection_) {
+        // The core key event's state carries the keyboard group in bits 13 and 14.
+        const std::size_t group = (event.nativeModifiers() >> 13) & 3;
+        return x11Layouts_[group % x11Layouts_.size()];
     }
-    if (layouts_.empty())
-        ReadKeymap();
-    // The core key event's state carries the keyboard group in bits 13 and 14.
-    const std::size_t group = (event.nativeModifiers() >> 13) & 3;
-    return layouts_[group % layouts_.size()];
+    // No keymap to read (Qt's other platforms): a key that gives a letter that is not Latin
+    // tells that the layout has none.
+    static const LetterKeys kLatin{};
+    static const LetterKeys kOther = UsLetterPlaces();
+    const int key = event.key();
+    const bool otherLetter = key < 0x10000 && QChar(key).isLetter() && !(key >= Qt::Key_A && key <= Qt::Key_Z);
+    return otherLetter ? kOther : kLatin;
 }
 
-void QtKeyboardLayout::ReadKeymap()
+void QtKeyboardLayout::ReadX11Keymap()
 {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection_);
     xkb_keymap* keymap = context && device >= 0
                              ? xkb_x11_keymap_new_from_device(context, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS)
                              : nullptr;
-    if (keymap) {
-        for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts(keymap); ++layout)
-            layouts_.push_back(LetterKeysOf(keymap, layout));
-    }
-    if (layouts_.empty())
-        layouts_.emplace_back(); // a keymap that cannot be read: take the letters Qt reports
+    x11Layouts_ = LetterKeysOfEachLayout(keymap);
     xkb_keymap_unref(keymap);
     xkb_context_unref(context);
 }
@@ -80,6 +83,6 @@ bool QtKeyboardLayout::nativeEventFilter(const QByteArray& eventType, void* mess
     // The XKB extension's events share one type; the second byte tells which.
     const std::uint8_t xkbType = event->pad0;
     if (xkbType == kNewKeyboardNotify || xkbType == kMapNotify)
-        layouts_.clear();
+        ReadX11Keymap();
     return false;
 }

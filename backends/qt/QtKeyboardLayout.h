@@ -1,16 +1,20 @@
 #pragma once
 
 #include "QtKeyMap.h"
+#include "QtWaylandKeyboard.h"
 
 #include <QAbstractNativeEventFilter>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct xcb_connection_t;
 
-// The letter keys of the keyboard's current layout, from the X server's keymap: read at
-// the first key, and again after the keymap changes (another layout chosen, setxkbmap).
+// The letter keys of the keyboard's current layout, from the keymap of the window system: on X
+// the server's, read at the start and again as soon as it changes (another layout chosen,
+// setxkbmap); on Wayland the one the compositor sends. Never read inside a key event: the key
+// after a change of layout may be a timed one.
 class QtKeyboardLayout : public QAbstractNativeEventFilter {
 public:
     QtKeyboardLayout();
@@ -18,14 +22,15 @@ public:
     QtKeyboardLayout(const QtKeyboardLayout&) = delete;
     QtKeyboardLayout& operator=(const QtKeyboardLayout&) = delete;
 
-    const LetterKeys& LetterKeysFor(const QKeyEvent& event);
+    const LetterKeys& LetterKeysFor(const QKeyEvent& event) const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    void ReadKeymap();
+    void ReadX11Keymap();
 
     xcb_connection_t* connection_ = nullptr; // Qt's, on X11 only
     std::uint8_t xkbFirstEvent_ = 0;
-    std::vector<LetterKeys> layouts_; // by X keyboard group; empty until read
+    std::vector<LetterKeys> x11Layouts_; // by X keyboard group
+    std::unique_ptr<QtWaylandKeyboard> wayland_; // on Wayland only
 };

@@ -1,14 +1,19 @@
 // Every keyboard layout that xkeyboard-config ships, built with libxkbcommon as the X server
-// builds it: typing A to Z on it, as its keys are labelled (or by the US places where it has no
-// Latin letters), plain, with Shift and with Caps Lock, must count as A to Z.
+// builds it, and again from its text as a Wayland compositor sends it: typing A to Z on it, as its
+// keys are labelled (or by the US places where it has no Latin letters), plain, with Shift and with
+// Caps Lock, must count as A to Z.
+#include "KeymapFile.h"
 #include "backends/qt/QtKeyMap.h"
+#include "backends/qt/QtWaylandKeyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <QtGui/private/qxkbcommon_p.h>
+#include <wayland-client-protocol.h>
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -89,8 +94,8 @@ xkb_keycode_t KeyFor(xkb_keymap* keymap, int letter)
 
 enum class Hold { Nothing, Shift, CapsLock };
 
-// The key event Qt's X11 platform makes of `key` on `keymap`, and the drill's code for it; the
-// reason it is not `letter`, or nothing.
+// The key event Qt's X11 and Wayland platforms make of `key` on `keymap` (the state's modifiers
+// as both report them), and the drill's code for it; the reason it is not `letter`, or nothing.
 std::string Typed(xkb_keymap* keymap, const LetterKeys& letters, int letter, Hold hold)
 {
     const xkb_keycode_t key = KeyFor(keymap, letter);
@@ -126,6 +131,21 @@ TEST(EveryShippedLayout, TypesAToZByItsLettersOrByTheUsPlaces)
         Hold hold;
         const char* name;
     } holds[] = {{Hold::Nothing, "plain"}, {Hold::Shift, "with Shift"}, {Hold::CapsLock, "with Caps Lock"}};
+    // The window system's keymap as each platform reads it: the X server's as it is, the
+    // compositor's from its text.
+    const struct {
+        const char* name;
+        std::function<LetterKeys(xkb_keymap*)> letters;
+    } paths[] = {
+        {"X11", [](xkb_keymap* keymap) { return LetterKeysOfEachLayout(keymap)[0]; }},
+        {"Wayland",
+         [](xkb_keymap* keymap) {
+             QtWaylandKeyboard keyboard(nullptr);
+             const KeymapFile file = KeymapFileOf(keymap);
+             keyboard.TakeKeymap(WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file.fd, file.size);
+             return keyboard.Letters();
+         }},
+    };
     std::map<std::string, std::string> failing;
     for (const Layout& layout : layouts) {
         const xkb_rule_names names{"evdev", "pc105", layout.layout.c_str(), layout.variant.c_str(), ""};
@@ -135,12 +155,14 @@ TEST(EveryShippedLayout, TypesAToZByItsLettersOrByTheUsPlaces)
             failing[layout.Name()] = "does not build";
             continue;
         }
-        const LetterKeys letters = LetterKeysOf(keymap.get(), 0);
-        for (const auto& hold : holds) {
-            for (int letter = 0; letter < 26 && !failing.count(layout.Name()); ++letter) {
-                const std::string reason = Typed(keymap.get(), letters, letter, hold.hold);
-                if (!reason.empty())
-                    failing[layout.Name()] = std::string(hold.name) + ", " + reason;
+        for (const auto& path : paths) {
+            const LetterKeys letters = path.letters(keymap.get());
+            for (const auto& hold : holds) {
+                for (int letter = 0; letter < 26 && !failing.count(layout.Name()); ++letter) {
+                    const std::string reason = Typed(keymap.get(), letters, letter, hold.hold);
+                    if (!reason.empty())
+                        failing[layout.Name()] = std::string(path.name) + ", " + hold.name + ", " + reason;
+                }
             }
         }
     }
