@@ -2,6 +2,7 @@
 // events to the drill.
 #include "drill/Unit4.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -23,7 +24,7 @@ std::string ProgressAnnouncement(const std::string& before, const std::string& a
         return {};
     std::string said = after.substr(before.size());
     if (after == kAlphabet)
-        said += " 終了。掛かった時間 " + time.substr(time.find_first_not_of(' ')) + " 秒";
+        said += " 終了。掛かった時間 " + time.substr(std::min(time.find_first_not_of(' '), time.size())) + " 秒";
     return said;
 }
 

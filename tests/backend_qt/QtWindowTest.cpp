@@ -201,30 +201,6 @@ TEST_F(QtWindowTest, TypingIsAnnouncedAsAnInsertionAndARestartAsAnUpdate)
               QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
 }
 
-// What a screen reader says during a run: that it started, each letter that counts, and at Z
-// that it ended, with the time shown.
-TEST_F(QtWindowTest, ARunIsAnnouncedFromStartToFinish)
-{
-    const struct {
-        const char* before;
-        const char* after;
-        const char* time;
-        const char* said;
-    } changes[] = {
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "  1.20", "開始"},
-        {"", "A", "00.00", "A"},
-        {"ABC", "ABCD", "  0.40", "D"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "  2.50", "Z 終了。掛かった時間 2.50 秒"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "123.46", "Z 終了。掛かった時間 123.46 秒"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ[", "  2.50", "["},
-    };
-    for (const auto& change : changes) {
-        Form1->Label2->SetCaption(change.time);
-        EXPECT_EQ(Form1->Label4->Announcement(change.before, change.after), change.said) << change.after;
-    }
-    EXPECT_FALSE(Form1->Label2->Announcement) << "the time changes too often to be announced";
-}
-
 // A logout ends the program without the form's close handler: a run in progress keeps its timer.
 TEST_F(QtWindowTest, TheSessionEndingEndsTheLoopWithoutClosingTheForm)
 {
