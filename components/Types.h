@@ -58,6 +58,14 @@ struct TFont {
     TFontPitch Pitch = TFontPitch::Default;
 
     bool operator==(const TFont&) const = default;
+    // Whether `other` is drawn with the same face: the colour is drawn, not chosen, and every
+    // other field chooses.
+    bool SameFace(const TFont& other) const
+    {
+        TFont recoloured = other;
+        recoloured.Color = Color;
+        return recoloured == *this;
+    }
 };
 
 struct TSize {

@@ -67,10 +67,8 @@ const QFontMetrics& QtFonts::Metrics(const TFont& font)
 
 const QtFonts::Entry& QtFonts::Find(const TFont& font)
 {
-    // Colour is drawn, not measured: faces differ only by name, height and pitch.
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.design.Name == font.Name && entry.design.Height == font.Height && entry.design.Pitch == font.Pitch;
-    });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.design.SameFace(font); });
     if (found != entries_.end())
         return *found;
     QFont qfont = InstalledFace(font);

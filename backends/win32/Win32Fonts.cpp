@@ -10,11 +10,9 @@ Win32Fonts::~Win32Fonts()
 
 HFONT Win32Fonts::Font(const TFont& font)
 {
-    // Colour is drawn, not selected: faces differ only by name, height, character set and pitch,
-    // and are made for one density.
+    // A face is made for one density.
     for (const Entry& entry : entries_) {
-        if (entry.dpi == dpi_ && entry.design.Name == font.Name && entry.design.Height == font.Height &&
-            entry.design.Charset == font.Charset && entry.design.Pitch == font.Pitch)
+        if (entry.dpi == dpi_ && entry.design.SameFace(font))
             return entry.font;
     }
     const BYTE charset = font.Charset == TFontCharset::ShiftJis ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;

@@ -55,6 +55,29 @@ protected:
     TestForm* form = nullptr;
 };
 
+// A backend keeps one face for fonts that differ only in colour, and a face of its own for each
+// other difference.
+TEST(TFont, IsTheSameFaceWhateverItsColourAndOtherwiseNot)
+{
+    const TFont font{"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText, TFontPitch::Fixed};
+    const struct {
+        const char* name;
+        TFont other;
+        bool same;
+    } rows[] = {
+        {"itself", font, true},
+        {"another colour", {"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clBlue, TFontPitch::Fixed}, true},
+        {"another name", {"ＭＳ Ｐゴシック", TFontCharset::ShiftJis, 24, clWindowText, TFontPitch::Fixed}, false},
+        {"another character set", {"ＭＳ ゴシック", TFontCharset::Default, 24, clWindowText, TFontPitch::Fixed}, false},
+        {"another height", {"ＭＳ ゴシック", TFontCharset::ShiftJis, 12, clWindowText, TFontPitch::Fixed}, false},
+        {"another pitch", {"ＭＳ ゴシック", TFontCharset::ShiftJis, 24, clWindowText, TFontPitch::Variable}, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(font.SameFace(row.other), row.same) << row.name;
+        EXPECT_EQ(row.other.SameFace(font), row.same) << row.name;
+    }
+}
+
 TEST_F(ControlsTest, ALabelSizesItselfToItsCaptionAndAnEmptyOneToABlank)
 {
     TLabel& label = *form->label;
