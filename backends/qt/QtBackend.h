@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtDestroyedWindows.h"
 #include "QtFonts.h"
 #include "QtKeyboardLayout.h"
 #include "components/backend/Backend.h"
@@ -32,5 +33,6 @@ private:
     QApplication application_;
     QtFonts fonts_;
     QtKeyboardLayout keyboard_;
+    QtDestroyedWindows destroyedWindows_;
     std::unique_ptr<QSocketNotifier> sessionEnd_;
 };
