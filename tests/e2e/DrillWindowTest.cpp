@@ -9,11 +9,14 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
+#include <stdexcept>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,10 +38,14 @@ bool TargetIsWindows()
     return target && std::string(target) == "windows";
 }
 
-std::string ArtifactPath(const std::string& name)
+// Screenshots and standard errors go where the test command keeps them, never into the
+// working folder.
+std::string ArtifactPath(const std::string& name, const char* extension = ".ppm")
 {
     const char* folder = std::getenv("HORUNEMA_ARTIFACTS");
-    return std::string(folder ? folder : ".") + "/" + (TargetIsWindows() ? "windows-" : "") + name + ".ppm";
+    if (!folder || !*folder)
+        throw std::runtime_error("HORUNEMA_ARTIFACTS names no folder for the screenshots and standard errors");
+    return std::string(folder) + "/" + (TargetIsWindows() ? "windows-" : "") + name + extension;
 }
 
 // Runs the program with its standard error in `errorFile` and `environment` (NAME, value pairs)
@@ -58,13 +65,49 @@ pid_t Launch(const std::string& errorFile, const std::vector<std::pair<const cha
     return pid;
 }
 
-// The exit code, or -1 if the process did not end in time or ended by a signal.
-int WaitForExit(pid_t pid, std::chrono::milliseconds timeout)
+// How a child stands: still running, ended with an exit code, or killed by a signal.
+struct ProcessState {
+    enum class How { Running, Exited, Killed, Gone } how;
+    int value = 0; // the exit code or the signal
+    bool operator==(const ProcessState&) const = default;
+};
+constexpr ProcessState kRunning{ProcessState::How::Running};
+constexpr ProcessState Exited(int code)
+{
+    return {ProcessState::How::Exited, code};
+}
+
+std::ostream& operator<<(std::ostream& out, const ProcessState& state)
+{
+    switch (state.how) {
+    case ProcessState::How::Running: return out << "still runs";
+    case ProcessState::How::Exited: return out << "exited with " << state.value;
+    case ProcessState::How::Killed: return out << "was killed by signal " << state.value << " (" << strsignal(state.value) << ")";
+    case ProcessState::How::Gone: return out << "is no child to wait for";
+    }
+    return out;
+}
+
+// Until the child ends, or `timeout`; once it has ended it is gone.
+ProcessState WaitForExit(pid_t pid, std::chrono::milliseconds timeout)
 {
     int status = 0;
-    if (!XSession::PollUntil(timeout, [&] { return waitpid(pid, &status, WNOHANG) != 0; }))
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_t waited = 0;
+    if (!XSession::PollUntil(timeout, [&] { return (waited = waitpid(pid, &status, WNOHANG)) != 0; }))
+        return kRunning;
+    if (waited < 0)
+        return {ProcessState::How::Gone};
+    if (WIFSIGNALED(status))
+        return {ProcessState::How::Killed, WTERMSIG(status)};
+    return Exited(WEXITSTATUS(status));
+}
+
+// The child and, when it leads a group of its own, whatever it started, at once.
+void Kill(pid_t pid)
+{
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 // Resident set size in kilobytes, from /proc.
@@ -84,6 +127,9 @@ std::string ReadFile(const std::string& path)
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// How long a change takes to show on a loaded machine, at most: a key or a tick, then a repaint.
+constexpr auto kChangeShows = 400ms;
 
 // Client-area pixels of the window's design.
 constexpr int kBandLeft = 8;
@@ -112,13 +158,12 @@ protected:
         scale = windowScale;
         // Generous: mutter and kwin take seconds to start on two loaded cores.
         ASSERT_TRUE(x.WaitForWindowManager(20s)) << "no window manager on " << std::getenv("DISPLAY");
-        errorFile = ArtifactPath("stderr").replace(ArtifactPath("stderr").size() - 4, 4, ".txt");
+        errorFile = ArtifactPath("stderr", ".txt");
         pid = Launch(errorFile, environment);
         const auto found = x.WaitForWindow("ホルネマ", 30s);
         if (!found)
             SaveScreen("no-window-screen");
-        ASSERT_TRUE(found) << "no window; the program " << (WaitForExit(pid, 0ms) == -1 ? "still runs" : "ended")
-                           << "; standard error: " << ReadFile(errorFile);
+        ASSERT_TRUE(found) << "no window; the program " << WaitForExit(pid, 0ms) << "; standard error: " << ReadFile(errorFile);
         window = *found;
         // Mapped is not painted, and a loaded window manager (or Wine) may still move and
         // decorate it, Wine even replace it by another X window: wait until it stands still with
@@ -147,13 +192,11 @@ protected:
     // Wine a kill also leaves the session to clean up after it.
     void Stop()
     {
-        if (pid > 0 && WaitForExit(pid, 0ms) == -1) {
+        if (pid > 0 && WaitForExit(pid, 0ms) == kRunning) {
             if (window)
                 x.Close(window);
-            if (WaitForExit(pid, 5s) == -1) {
-                kill(-pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
+            if (WaitForExit(pid, 5s) == kRunning)
+                Kill(pid);
         }
         pid = -1;
         window = 0;
@@ -224,11 +267,16 @@ protected:
         return BandIs(width, seen);
     }
 
-    // After a key that must change nothing, give the program time to show a change if it made one.
+    // After a key that must change nothing, watches for as long as the program takes to show a
+    // change if it made one.
     ::testing::AssertionResult BandStays(int width)
     {
-        x.Settle(150ms);
-        return BandIs(width, BandWidth());
+        int seen = BandWidth();
+        XSession::PollUntil(kChangeShows, [&] {
+            seen = BandWidth();
+            return !BandIsNear(width, seen);
+        });
+        return BandIs(width, seen);
     }
 
     // A wrong band leaves the window and the whole screen as they were, for the next look.
@@ -242,7 +290,7 @@ protected:
     }
 
     void Save(const std::string& name) { Shot().SavePpm(ArtifactPath(name)); }
-    void SaveScreen(const std::string& name) { x.Capture({0, 0, 1280, 800}).SavePpm(ArtifactPath(name)); } // with-desktop's
+    void SaveScreen(const std::string& name) { x.Capture(x.ScreenRect()).SavePpm(ArtifactPath(name)); }
 
     void TypeAlphabet()
     {
@@ -375,7 +423,7 @@ TEST_F(DrillWindowOnLinux, ClosedByTheWindowManagerDuringARunEndsTheProgramWithZ
     x.Tap(XK_Return);
     ASSERT_TRUE(BandBecomes(kCell));
     x.CloseByWindowManager(window);
-    EXPECT_EQ(WaitForExit(pid, 5s), 0);
+    EXPECT_EQ(WaitForExit(pid, 5s), Exited(0));
     pid = -1;
 }
 
@@ -496,17 +544,15 @@ TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
 
     // The clock runs: the time text changes while the letters are typed.
     const auto during = TimeText();
-    x.Settle(250ms);
-    EXPECT_NE(TimeText(), during);
+    EXPECT_TRUE(XSession::PollUntil(kChangeShows, [&] { return TimeText() != during; }));
     Save("03-running");
 
     for (unsigned long letter = XK_o; letter <= XK_z; ++letter)
         x.Tap(letter);
-    ASSERT_TRUE(BandBecomes(26 * kCell));
-    x.Settle(150ms);
+    ASSERT_TRUE(BandBecomes(26 * kCell)); // Z's repaint shows its time too
     const auto finished = TimeText();
-    x.Settle(350ms);
-    EXPECT_EQ(TimeText(), finished) << "the clock did not stop after Z";
+    EXPECT_FALSE(XSession::PollUntil(kChangeShows, [&] { return TimeText() != finished; }))
+        << "the clock did not stop after Z";
     EXPECT_NE(finished, designedTime);
     Save("04-finished");
 
@@ -552,7 +598,7 @@ struct ProbeLog {
 // none for a wrong key, and at Z one holding the time the window shows.
 TEST_F(DrillWindowOnWindows, OnWindowsAScreenReaderReadsTheLabelsAndHearsTheRun)
 {
-    const std::string logFile = ArtifactPath("screen-reader").replace(ArtifactPath("screen-reader").size() - 4, 4, ".txt");
+    const std::string logFile = ArtifactPath("screen-reader", ".txt");
     std::remove(logFile.c_str());
     std::string windowsPath = "Z:" + logFile;
     std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
@@ -591,7 +637,10 @@ TEST_F(DrillWindowOnWindows, OnWindowsAScreenReaderReadsTheLabelsAndHearsTheRun)
     const bool heardTheEnd = handled(27);
     Save("11-screen-reader-finished");
     Stop();
-    EXPECT_EQ(WaitForExit(probe, 10s), 0) << "the probe did not end with the window";
+    const ProcessState probeEnded = WaitForExit(probe, 10s);
+    if (probeEnded == kRunning)
+        Kill(probe);
+    EXPECT_EQ(probeEnded, Exited(0)) << "the probe did not end with the window";
     const ProbeLog log(ReadFile(logFile));
     ASSERT_TRUE(heardTheEnd) << "no event at Z: " << ReadFile(logFile);
 
@@ -744,13 +793,10 @@ TEST_F(DrillWindowOnLinux, SurvivesTenThousandRandomKeysAndThenRunsCleanly)
         } else {
             x.Tap(key);
         }
-        ASSERT_EQ(WaitForExit(pid, 0ms), -1) << "the program ended after " << i << " keys";
+        ASSERT_EQ(WaitForExit(pid, 0ms), kRunning) << "after " << i << " keys";
     }
     for (const unsigned long key : held)
         x.Release(key);
-    x.Settle(300ms);
-    ASSERT_EQ(WaitForExit(pid, 0ms), -1) << "the program ended";
-    EXPECT_FALSE(x.WaitForWindow("horunema", 0ms)) << "an error box is open";
     ASSERT_TRUE(x.WaitForFocus(window, 1s)) << "the storm took the focus away";
 
     // Whatever state the storm left: A to Z ends any run in progress, Enter starts a fresh one.
@@ -759,6 +805,9 @@ TEST_F(DrillWindowOnLinux, SurvivesTenThousandRandomKeysAndThenRunsCleanly)
     x.Tap(XK_Return);
     ASSERT_TRUE(BandBecomes(kCell));
     TypeAlphabet();
+    // Every key of the storm has been handled by now.
+    ASSERT_EQ(WaitForExit(pid, 0ms), kRunning);
+    EXPECT_FALSE(x.WaitForWindow("horunema", 0ms)) << "an error box is open";
     Save("07-after-the-storm");
     const long residentAfter = ResidentKilobytes(pid);
     RecordProperty("resident_kb_before", std::to_string(residentBefore));
@@ -773,14 +822,25 @@ TEST_F(DrillWindow, AltF4DuringARunEndsTheProgramWithZero)
     x.Tap(XK_a);
     ASSERT_TRUE(BandBecomes(kCell));
     x.Tap(XK_F4, {XK_Alt_L});
-    EXPECT_EQ(WaitForExit(pid, 5s), 0);
+    EXPECT_EQ(WaitForExit(pid, 5s), Exited(0));
+    pid = -1;
+}
+
+// Another client destroys the window, as `xdotool windowclose` does: the program ends as when its
+// window closes.
+TEST_F(DrillWindowOnLinux, AWindowDestroyedByAnotherClientEndsTheProgramWithZero)
+{
+    x.Tap(XK_Return);
+    ASSERT_TRUE(BandBecomes(kCell));
+    x.Destroy(window);
+    EXPECT_EQ(WaitForExit(pid, 5s), Exited(0));
     pid = -1;
 }
 
 TEST_F(DrillWindowOnLinux, TheSessionEndingEndsTheProgramWithZero)
 {
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, 5s), 0);
+    EXPECT_EQ(WaitForExit(pid, 5s), Exited(0));
     pid = -1;
 }
 
@@ -906,9 +966,12 @@ TEST(DrillWithoutAWindowSystem, ReportsAnApplicationErrorAndExitsWithOne)
          "ウィンドウ システム \"wayland\" を開始できません"},
     };
     for (const auto& failure : cases) {
-        const std::string errorFile = ArtifactPath(failure.name).replace(ArtifactPath(failure.name).size() - 4, 4, ".txt");
+        const std::string errorFile = ArtifactPath(failure.name, ".txt");
         const pid_t pid = Launch(errorFile, failure.environment);
-        EXPECT_EQ(WaitForExit(pid, 10s), 1) << failure.name;
+        const ProcessState ended = WaitForExit(pid, 10s);
+        if (ended == kRunning)
+            Kill(pid);
+        EXPECT_EQ(ended, Exited(1)) << failure.name;
         const std::string said = ReadFile(errorFile);
         EXPECT_NE(said.find(std::string("アプリケーション エラー: ") + failure.message + "\n"), std::string::npos)
             << failure.name << ": " << said;

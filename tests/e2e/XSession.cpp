@@ -183,6 +183,12 @@ void XSession::Close(Window window)
     XSync(display_, False);
 }
 
+void XSession::Destroy(Window window)
+{
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
 void XSession::TapKeycode(unsigned keycode)
 {
     XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
@@ -210,6 +216,12 @@ void XSession::Release(unsigned long keysym)
 void XSession::Settle(std::chrono::milliseconds time)
 {
     std::this_thread::sleep_for(time);
+}
+
+XSession::Rect XSession::ScreenRect()
+{
+    const int screen = DefaultScreen(display_);
+    return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
 }
 
 XSession::Rect XSession::ClientRect(Window window)

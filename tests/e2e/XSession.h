@@ -49,6 +49,8 @@ public:
     void Close(Window window);
     // Asks the window manager to close `window`, which it does as on a click on its close box.
     void CloseByWindowManager(Window window);
+    // Destroys `window` as another client may (`xdotool windowclose`).
+    void Destroy(Window window);
 
     // Presses and releases the key of `keysym`, with the modifier keysyms held around it.
     void Tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
@@ -63,6 +65,8 @@ public:
         int x, y, width, height;
         bool operator==(const Rect&) const = default;
     };
+    // The whole screen, at the size the server has.
+    Rect ScreenRect();
     // The client area's place on the screen, and the frame's the window manager put around it.
     Rect ClientRect(Window window);
     Rect FrameRect(Window window);
