@@ -14,12 +14,38 @@
 
 namespace {
 
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 bool DisplayReachable()
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return reachable;
+}
+
+struct Platform {
+    std::string name; // Qt's
+    bool displayReachable;
+};
+
+// X11 (XWayland on a Wayland desktop) unless the user chose: window placement and the bell work
+// there. A Wayland session without XWayland gets Wayland itself. Only X is asked whether its
+// display answers, once; Qt's other platforms say so as they start.
+Platform ChoosePlatform()
+{
+    const std::string chosen = Environment("QT_QPA_PLATFORM");
+    if (!chosen.empty())
+        return {chosen, !chosen.starts_with("xcb") || DisplayReachable()};
+    if (DisplayReachable())
+        return {"xcb", true};
+    if (!Environment("WAYLAND_DISPLAY").empty())
+        return {"wayland", true};
+    return {"xcb", false};
 }
 
 // Whether Qt would load GTK for its platform theme: on the desktops it takes for GTK-based, by
@@ -45,8 +71,7 @@ bool QtWouldLoadGtk()
     return false;
 }
 
-QtMessageHandler qtMessages = nullptr;
-std::string startingPlatform;
+QtMessageHandler qtMessages = nullptr; // the handler before FailOnFatal, while Qt starts
 
 // Qt ends the process when its platform cannot start (a platform without its plugin, Wayland
 // without a compositor): that ends as any failure to start does.
@@ -58,23 +83,26 @@ void FailOnFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     // Qt has said why in English already, as a warning.
     qtMessages(QtWarningMsg, context, message);
-    TApplication::ReportStartUpFailure("ウィンドウ システム \"" + startingPlatform + "\" を開始できません");
+    TApplication::ReportStartUpFailure("ウィンドウ システム \"" + Environment("QT_QPA_PLATFORM") + "\" を開始できません");
     _exit(1);
+}
+
+std::unique_ptr<TBackend> StartQt(int& argc, char** argv)
+{
+    qtMessages = qInstallMessageHandler(FailOnFatal);
+    auto backend = std::make_unique<QtBackend>(argc, argv);
+    qInstallMessageHandler(qtMessages);
+    return backend;
 }
 
 } // namespace
 
 std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
 {
-    // X11 (XWayland on a Wayland desktop) unless the user chose: window placement and the bell
-    // work there. A Wayland session without XWayland gets Wayland itself.
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    std::string platform = chosen && *chosen ? chosen : "xcb";
-    const bool displayReachable = platform.starts_with("xcb") && DisplayReachable();
-    if (!(chosen && *chosen) && !displayReachable && wayland && *wayland)
-        platform = "wayland";
-    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    const Platform platform = ChoosePlatform();
+    if (!platform.displayReachable)
+        throw Exception("ディスプレイ \"" + Environment("DISPLAY") + "\" に接続できません");
+    setenv("QT_QPA_PLATFORM", platform.name.c_str(), 1);
     // A window this small gains nothing from shared-memory flushes, and each one costs a wake-up
     // to collect the server's completion event: without them a tick is one wake-up, not four.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
@@ -82,14 +110,5 @@ std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
     // theme not a pixel of the window changes for it: Qt's generic theme instead.
     if (QtWouldLoadGtk())
         QGuiApplication::setDesktopSettingsAware(false);
-    // Checked first for a message that names the display.
-    if (platform.starts_with("xcb") && !displayReachable) {
-        const char* display = std::getenv("DISPLAY");
-        throw Exception(std::string("ディスプレイ \"") + (display ? display : "") + "\" に接続できません");
-    }
-    startingPlatform = platform;
-    qtMessages = qInstallMessageHandler(FailOnFatal);
-    auto backend = std::make_unique<QtBackend>(argc, argv);
-    qInstallMessageHandler(qtMessages);
-    return backend;
+    return StartQt(argc, argv);
 }
