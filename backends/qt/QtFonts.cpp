@@ -2,8 +2,11 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -18,21 +21,76 @@ constexpr Replacement kReplacements[] = {
     {"ＭＳ ゴシック", "IPAGothic"},
 };
 
-QString ResolvedFace(const QString& family)
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// A request for `family` as fontconfig's rules complete it: its aliases, then the generic
+// families that any request falls back to.
+Pattern Request(const QByteArray& family)
 {
-    return QFontInfo(QFont(family)).family();
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// Whether an installed face carries the name, in any of its languages.
+bool Listed(const QByteArray& family)
+{
+    const Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* faces = FcFontList(nullptr, pattern.get(), fields);
+    const bool listed = faces && faces->nfont > 0;
+    FcFontSetDestroy(faces);
+    FcObjectSetDestroy(fields);
+    return listed;
+}
+
+std::string MatchedFamily(FcPattern* request)
+{
+    FcResult result = FcResultNoMatch;
+    const Pattern match(FcFontMatch(nullptr, request, &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+        return {};
+    return reinterpret_cast<const char*>(family);
+}
+
+// Whether the rules kept the requested name first and completed the rest of the request as they
+// complete an unknown family's: then the two get the same face.
+bool CompletedAsUnknown(FcPattern* request, const QByteArray& family, FcPattern* unknown)
+{
+    FcChar8* first = nullptr;
+    if (FcPatternGetString(request, FC_FAMILY, 0, &first) != FcResultMatch || family != reinterpret_cast<const char*>(first))
+        return false;
+    const Pattern rest(FcPatternDuplicate(request));
+    const Pattern unknownRest(FcPatternDuplicate(unknown));
+    FcPatternRemove(rest.get(), FC_FAMILY, 0);
+    FcPatternRemove(unknownRest.get(), FC_FAMILY, 0);
+    return FcPatternEqual(rest.get(), unknownRest.get());
 }
 
 // Whether a request for `family` gets that face. Names are no guide: fontconfig lists a face
 // under the name of the locale's language (IPAPGothic is "IPA Pゴシック" in Japanese), and its
-// aliases substitute one face for another. So the face is there when the font database knows the
-// family under any of its names, or when the request gets a face other than the one that any
-// unknown family falls back to.
+// aliases substitute one face for another. So the face is there when an installed face carries
+// the name, or when the request gets a face other than the one that any unknown family falls
+// back to. Asked of fontconfig, not of Qt: Qt answers a family it lacks with a sort of every
+// installed face, which on a desktop of thousands of faces costs more than the rest of start-up.
 bool Resolves(const QString& family)
 {
-    if (QFontDatabase::hasFamily(family))
+    const QByteArray name = family.toUtf8();
+    if (Listed(name))
         return true;
-    return ResolvedFace(family) != ResolvedFace(QStringLiteral("horunema-no-such-face"));
+    const Pattern request = Request(name);
+    const Pattern unknown = Request("horunema-no-such-face");
+    // Only where an alias names the family are the faces matched, a walk of every face each.
+    if (CompletedAsUnknown(request.get(), name, unknown.get()))
+        return false;
+    return MatchedFamily(request.get()) != MatchedFamily(unknown.get());
 }
 
 QFont InstalledFace(const TFont& font)

@@ -84,7 +84,7 @@ struct Program {
 
 struct Sample {
     double startup = 0, rssMb = 0, pssMb = 0, idleCpuMs = 0, idleWakeups = 0;
-    std::optional<double> runWakeups, keyLatency;
+    std::optional<double> runWakeups;
     std::vector<double> tickIntervals, latencies;
 };
 
@@ -253,17 +253,19 @@ Sample Measure(Display* display, XSession& session, const Program& program, int 
                 if (!sample.tickIntervals.empty())
                     sample.tickIntervals.erase(sample.tickIntervals.begin()); // from START, not from a tick
             }
-            if (!sample.latencies.empty()) {
-                std::vector<double> sorted = sample.latencies;
-                std::sort(sorted.begin(), sorted.end());
-                sample.keyLatency = sorted[sorted.size() / 2];
-            }
         }
     }
     kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     std::this_thread::sleep_for(300ms);
     return sample;
+}
+
+// Of sorted values; with an even count, the mean of the two middle ones.
+double Median(const std::vector<double>& sorted)
+{
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 struct Summary {
@@ -275,7 +277,7 @@ Summary Summarize(std::vector<double> values)
     if (values.empty())
         return {};
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
+    return {Median(values), values.front(), values.back()};
 }
 
 std::string Cell(const std::vector<double>& values, double floorMedian, const char* format)
