@@ -242,7 +242,7 @@ protected:
     }
 
     void Save(const std::string& name) { Shot().SavePpm(ArtifactPath(name)); }
-    void SaveScreen(const std::string& name) { x.Capture({0, 0, 1280, 800}).SavePpm(ArtifactPath(name)); } // with-desktop's
+    void SaveScreen(const std::string& name) { x.Capture(x.Screen()).SavePpm(ArtifactPath(name)); }
 
     void TypeAlphabet()
     {
