@@ -293,14 +293,15 @@ const std::vector<std::string> kCloseOnly = {
 
 // What a window manager grants every such window whatever it asks, as its sources show: openbox
 // lets only menus and toolbars go without minimize and offers every dialog full screen (which the
-// window refuses); kwin lets every window that takes the keyboard be minimized, and reads no
+// window refuses); kwin lets every window that takes the keyboard be minimized, from kwin 6
+// (Debian 13) offers every dialog full screen whatever its size, as openbox does, and reads no
 // Motif function but close.
 std::vector<std::string> GrantedWhateverTheWindowAsks(const std::string& manager)
 {
     if (manager == "Openbox")
         return {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN"};
     if (manager == "KWin")
-        return {"_NET_WM_ACTION_MINIMIZE"};
+        return {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN"};
     return {};
 }
 
