@@ -10,6 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -355,15 +356,49 @@ std::string XSession::StringProperty(Window window, const char* name)
     return value;
 }
 
+void XSession::WatchFrames()
+{
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+std::vector<XSession::Rect> XSession::FramesShown()
+{
+    TakeEvents();
+    return framesShown_;
+}
+
 int XSession::TakeBells()
 {
+    TakeEvents();
+    return std::exchange(bells_, 0);
+}
+
+void XSession::TakeEvents()
+{
     XSync(display_, False);
-    int bells = 0;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == xkbEvent_ && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbBellNotify)
-            ++bells;
+        if (event.type == xkbEvent_ && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbBellNotify) {
+            ++bells_;
+        } else if (event.type == CreateNotify) {
+            const XCreateWindowEvent& created = event.xcreatewindow;
+            frames_[created.window] = {{created.x, created.y, created.width, created.height}};
+        } else if (event.type == ConfigureNotify) {
+            const XConfigureEvent& configured = event.xconfigure;
+            Frame& frame = frames_[configured.window];
+            frame.place = {configured.x, configured.y, configured.width, configured.height};
+            if (frame.shown)
+                framesShown_.push_back(frame.place);
+        } else if (event.type == MapNotify) {
+            Frame& frame = frames_[event.xmap.window];
+            frame.shown = true;
+            framesShown_.push_back(frame.place);
+        } else if (event.type == UnmapNotify) {
+            frames_[event.xunmap.window].shown = false;
+        } else if (event.type == DestroyNotify) {
+            frames_.erase(event.xdestroywindow.window);
+        }
     }
-    return bells;
 }

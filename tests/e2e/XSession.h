@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,13 @@ public:
     // What the screen shows of `area`, in screen pixels.
     Image Capture(const Rect& area);
 
+    // From now on, notes the place and size of each window manager's frame (a child of the root
+    // window) whenever it is shown or moved while shown, so that a state too short for a poll is
+    // seen too.
+    void WatchFrames();
+    // What the frames were shown as since WatchFrames, in order.
+    std::vector<Rect> FramesShown();
+
     std::vector<long> CardinalProperty(Window window, const char* name);
     std::vector<std::string> AtomProperty(Window window, const char* name);
     std::string StringProperty(Window window, const char* name);
@@ -92,7 +100,16 @@ private:
     // A client message of `type` about `window`, its first datum `data`.
     union _XEvent Message(Window window, const char* type, long data);
     struct _XImage* CaptureTopLevel(const Rect& area);
+    // Takes every event the server has sent so far into the bells and the frames.
+    void TakeEvents();
 
     _XDisplay* display_;
     int xkbEvent_ = 0;
+    int bells_ = 0;
+    struct Frame {
+        Rect place;
+        bool shown = false;
+    };
+    std::map<Window, Frame> frames_;
+    std::vector<Rect> framesShown_;
 };
