@@ -21,8 +21,13 @@ QtKeyboardLayout::QtKeyboardLayout()
         auto* display = static_cast<wl_display*>(
             QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
         wayland_ = std::make_unique<QtWaylandKeyboard>(display);
-        return;
     }
+}
+
+void QtKeyboardLayout::ReadX11Keymap()
+{
+    if (wayland_ || connection_)
+        return;
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
@@ -33,7 +38,7 @@ QtKeyboardLayout::QtKeyboardLayout()
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &xkbFirstEvent_, &firstError))
         return;
     connection_ = x11->connection();
-    ReadX11Keymap();
+    ReadKeymap();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -61,7 +66,7 @@ const LetterKeys& QtKeyboardLayout::LetterKeysFor(const QKeyEvent& event) const
     return otherLetter ? kOther : kLatin;
 }
 
-void QtKeyboardLayout::ReadX11Keymap()
+void QtKeyboardLayout::ReadKeymap()
 {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection_);
@@ -83,6 +88,6 @@ bool QtKeyboardLayout::nativeEventFilter(const QByteArray& eventType, void* mess
     // The XKB extension's events share one type; the second byte tells which.
     const std::uint8_t xkbType = event->pad0;
     if (xkbType == kNewKeyboardNotify || xkbType == kMapNotify)
-        ReadX11Keymap();
+        ReadKeymap();
     return false;
 }

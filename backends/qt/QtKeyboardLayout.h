@@ -12,9 +12,9 @@
 struct xcb_connection_t;
 
 // The letter keys of the keyboard's current layout, from the keymap of the window system: on X
-// the server's, read at the start and again as soon as it changes (another layout chosen,
-// setxkbmap); on Wayland the one the compositor sends. Never read inside a key event: the key
-// after a change of layout may be a timed one.
+// the server's, read once the first window is on screen and again as soon as it changes (another
+// layout chosen, setxkbmap); on Wayland the one the compositor sends. Never read inside a key
+// event: the key after a change of layout may be a timed one.
 class QtKeyboardLayout : public QAbstractNativeEventFilter {
 public:
     QtKeyboardLayout();
@@ -22,12 +22,15 @@ public:
     QtKeyboardLayout(const QtKeyboardLayout&) = delete;
     QtKeyboardLayout& operator=(const QtKeyboardLayout&) = delete;
 
+    // On X: sets XKB up and reads the keymap, each a wait for the server, so called once the first
+    // frame is out rather than before it; until then keys are judged as where no keymap is read.
+    void ReadX11Keymap();
     const LetterKeys& LetterKeysFor(const QKeyEvent& event) const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    void ReadX11Keymap();
+    void ReadKeymap();
 
     xcb_connection_t* connection_ = nullptr; // Qt's, on X11 only
     std::uint8_t xkbFirstEvent_ = 0;

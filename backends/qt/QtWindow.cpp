@@ -210,6 +210,11 @@ void QtWindow::paintEvent(QPaintEvent* event)
         painter.drawText(bounds.left(), bounds.top() + fonts_.Metrics(label->Font()).ascent(),
                          QString::fromStdString(label->Caption()));
     }
+    // The keymap waits for the server: read once this frame is flushed, from the event loop.
+    if (!painted_) {
+        painted_ = true;
+        QMetaObject::invokeMethod(this, [this] { keyboard_.ReadX11Keymap(); }, Qt::QueuedConnection);
+    }
 }
 
 // The frame offers no maximize and no full screen, and the window refuses them from whoever asks:
