@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 #include <ctime>
@@ -26,8 +27,9 @@ void OnSessionSignal(int)
 
 } // namespace
 
-QtBackend::QtBackend(int& argc, char** argv) : application_(argc, argv)
+QtBackend::QtBackend(int& argc, char** argv) : fontconfigLoad_([] { FcInit(); }), application_(argc, argv)
 {
+    fontconfigLoad_.join();
     // The form decides when the program ends, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     QAccessible::installFactory(QtAccessibleFactory);

@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -30,6 +31,9 @@ public:
 private:
     void EndOnSessionSignals();
 
+    // fontconfig reads its configuration and caches in about 10 ms, the longest step before the
+    // window is shown: read beside Qt's own start-up instead of at the first face asked for.
+    std::jthread fontconfigLoad_;
     QApplication application_;
     QtFonts fonts_;
     QtKeyboardLayout keyboard_;
