@@ -183,8 +183,6 @@ protected:
             SaveScreen("never-settled-screen");
         ASSERT_TRUE(settled) << "the window never settled showing its design; the band is " << BandWidth() << " px";
         ASSERT_TRUE(x.WaitForFocus(window, 5s)) << "the window never got the keyboard focus";
-        if (TargetIsWindows())
-            x.Settle(200ms); // Wine turns the X focus into the window's activation a little later
         x.TakeBells();
     }
 
@@ -708,8 +706,6 @@ TEST_F(DrillWindow, AfterSwitchingAwayAndBackDuringARunTheKeysStillCount)
     ASSERT_TRUE(x.WaitForFocus(other, 5s)) << "the other window never got the focus";
     x.Activate(window);
     ASSERT_TRUE(x.WaitForFocus(window, 5s)) << "the focus never came back";
-    if (TargetIsWindows())
-        x.Settle(200ms); // as at start-up: Wine activates the window a little after the X focus
     x.TakeBells();
 
     x.Tap(XK_space);

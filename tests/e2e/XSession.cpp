@@ -214,11 +214,6 @@ void XSession::Release(unsigned long keysym)
     XSync(display_, False);
 }
 
-void XSession::Settle(std::chrono::milliseconds time)
-{
-    std::this_thread::sleep_for(time);
-}
-
 XSession::Rect XSession::ScreenRect()
 {
     const int screen = DefaultScreen(display_);

@@ -60,7 +60,6 @@ public:
     unsigned KeycodeOf(unsigned long keysym);
     void Press(unsigned long keysym);
     void Release(unsigned long keysym);
-    void Settle(std::chrono::milliseconds time);
 
     struct Rect {
         int x, y, width, height;
