@@ -133,6 +133,7 @@ constexpr auto kChangeShows = 400ms;
 
 // Client-area pixels of the window's design.
 constexpr int kBandLeft = 8;
+constexpr int kReferenceTop = 96;
 constexpr int kBandTop = 128;
 constexpr int kBandHeight = 24;
 constexpr int kCell = 12; // one letter of the fixed-pitch alphabet
@@ -220,9 +221,9 @@ protected:
     int Px(double design) const { return static_cast<int>(std::lround(design * scale)); }
 
     // How far the white band under the reference line reaches, in device pixels from its left edge.
-    int BandWidth()
+    int BandWidth() { return BandWidth(Shot()); }
+    int BandWidth(const XSession::Image& shot) const
     {
-        const XSession::Image shot = Shot();
         if (shot.width == 0)
             return 0;
         int right = Px(kBandLeft) - 1;
@@ -265,6 +266,45 @@ protected:
         return BandIs(width, seen);
     }
 
+    // Polls until the band holds the first `letters` letters of the alphabet, each under its own in
+    // the reference line: as wide as they are, and with the reference's ink, cell for cell. So an
+    // empty band (one blank wide) is told from a band holding A.
+    ::testing::AssertionResult BandShows(int letters)
+    {
+        const int width = std::max(letters, 1) * kCell;
+        int seen = 0;
+        bool inked = false;
+        XSession::PollUntil(5s, [&] {
+            const XSession::Image shot = Shot();
+            seen = BandWidth(shot);
+            inked = HasReferenceInk(shot, letters, width);
+            return BandIsNear(width, seen) && inked;
+        });
+        if (BandIsNear(width, seen) && !inked)
+            return WrongBand() << "the band is " << seen << " px wide but does not hold the reference's first "
+                               << letters << " letters";
+        return BandIs(width, seen);
+    }
+
+    // Whether the band's first `width` design pixels carry the reference line's ink over its first
+    // `letters` cells and none after them: the same face and size, blue on white below black on
+    // the window's background.
+    bool HasReferenceInk(const XSession::Image& shot, int letters, int width) const
+    {
+        if (shot.width == 0)
+            return false;
+        constexpr std::uint32_t kBandBackground = 0xFFFFFF;
+        for (int y = 0; y < Px(kBandHeight); ++y) {
+            for (int px = Px(kBandLeft); px < Px(kBandLeft + width); ++px) {
+                const bool reference = px < Px(kBandLeft + letters * kCell) &&
+                                       shot.At(px, Px(kReferenceTop) + y) != background;
+                if ((shot.At(px, Px(kBandTop) + y) != kBandBackground) != reference)
+                    return false;
+            }
+        }
+        return true;
+    }
+
     // After a key that must change nothing, watches for as long as the program takes to show a
     // change if it made one.
     ::testing::AssertionResult BandStays(int width)
@@ -277,14 +317,19 @@ protected:
         return BandIs(width, seen);
     }
 
-    // A wrong band leaves the window and the whole screen as they were, for the next look.
     ::testing::AssertionResult BandIs(int width, int seen)
     {
         if (BandIsNear(width, seen))
             return ::testing::AssertionSuccess();
+        return WrongBand() << "band is " << seen << " px, expected " << Px(width);
+    }
+
+    // A wrong band leaves the window and the whole screen as they were, for the next look.
+    ::testing::AssertionResult WrongBand()
+    {
         Save("wrong-band");
         SaveScreen("wrong-band-screen");
-        return ::testing::AssertionFailure() << "band is " << seen << " px, expected " << Px(width);
+        return ::testing::AssertionFailure();
     }
 
     void Save(const std::string& name) { Shot().SavePpm(ArtifactPath(name)); }
@@ -530,19 +575,19 @@ TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
     EXPECT_EQ(TimeText(), designedTime);
 
     x.Tap(XK_Return);
-    ASSERT_TRUE(BandBecomes(kCell)); // an empty band is one blank wide
+    ASSERT_TRUE(BandShows(0));
     EXPECT_EQ(x.TakeBells(), 1);
     Save("02-started");
 
     for (unsigned long letter = XK_a; letter <= XK_m; ++letter) {
         x.Tap(letter);
-        ASSERT_TRUE(BandBecomes(static_cast<int>(letter - XK_a + 1) * kCell)) << "after " << static_cast<char>(letter);
+        ASSERT_TRUE(BandShows(static_cast<int>(letter - XK_a + 1))) << "after " << static_cast<char>(letter);
     }
     for (const unsigned long wrong : {XK_a, XK_z, XK_Escape, XK_Left, XK_space, XK_Tab, XK_Return, XK_F5})
         x.Tap(wrong);
     EXPECT_TRUE(BandStays(13 * kCell));
     x.Tap(XK_N, {XK_Shift_L}); // upper case counts alike
-    ASSERT_TRUE(BandBecomes(14 * kCell));
+    ASSERT_TRUE(BandShows(14));
 
     // The clock runs: the time text changes while the letters are typed.
     const auto during = TimeText();
@@ -551,7 +596,7 @@ TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
 
     for (unsigned long letter = XK_o; letter <= XK_z; ++letter)
         x.Tap(letter);
-    ASSERT_TRUE(BandBecomes(26 * kCell)); // Z's repaint shows its time too
+    ASSERT_TRUE(BandShows(26)); // Z's repaint shows its time too
     const auto finished = TimeText();
     EXPECT_FALSE(XSession::PollUntil(kChangeShows, [&] { return TimeText() != finished; }))
         << "the clock did not stop after Z";
@@ -559,7 +604,7 @@ TEST_F(DrillWindow, AWholeRunFromTheKeyboard)
     Save("04-finished");
 
     x.Tap(XK_Return);
-    ASSERT_TRUE(BandBecomes(kCell));
+    ASSERT_TRUE(BandShows(0));
     EXPECT_EQ(x.TakeBells(), 1);
 }
 
@@ -820,7 +865,7 @@ TEST_F(DrillWindow, AltF4DuringARunEndsTheProgramWithZero)
     x.Tap(XK_Return);
     ASSERT_TRUE(BandBecomes(kCell));
     x.Tap(XK_a);
-    ASSERT_TRUE(BandBecomes(kCell));
+    ASSERT_TRUE(BandShows(1));
     x.Tap(XK_F4, {XK_Alt_L});
     EXPECT_EQ(WaitForExit(pid, 5s), Exited(0));
     pid = -1;
