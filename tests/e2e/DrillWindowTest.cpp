@@ -176,7 +176,7 @@ protected:
                 window = *current;
             previous = client;
             client = ClientArea();
-            background = x.Capture(client).At(Px(330), Px(200));
+            background = x.Capture(window, client).At(Px(330), Px(200));
             return client == previous && !x.CardinalProperty(window, "_MOTIF_WM_HINTS").empty() &&
                    BandIsNear(26 * kCell, BandWidth());
         });
@@ -215,7 +215,7 @@ protected:
 
     // The window as it is on screen now: Wine has been seen to move and redecorate it after it
     // first showed its design.
-    XSession::Image Shot() { return x.Capture(ClientArea()); }
+    XSession::Image Shot() { return x.Capture(window, ClientArea()); }
 
     // A design length in the window's device pixels, rounded as the programs round.
     int Px(double design) const { return static_cast<int>(std::lround(design * scale)); }

@@ -230,40 +230,65 @@ XSession::Rect XSession::ClientRect(Window window)
     return {x, y, attributes.width, attributes.height};
 }
 
-XSession::Rect XSession::FrameRect(Window window)
+Window XSession::TopLevel(Window window)
 {
-    Window frame = window;
     for (;;) {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        XQueryTree(display_, frame, &root, &parent, &children, &count);
+        XQueryTree(display_, window, &root, &parent, &children, &count);
         if (children)
             XFree(children);
         if (parent == root || parent == 0)
-            break;
-        frame = parent;
+            return window;
+        window = parent;
     }
+}
+
+XSession::Rect XSession::FrameRect(Window window)
+{
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display_, frame, &attributes);
+    XGetWindowAttributes(display_, TopLevel(window), &attributes);
     return {attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
-XSession::Image XSession::Capture(const Rect& client)
+XSession::Image XSession::Capture(const Rect& area)
 {
     XSync(display_, False);
-    XImage* shot = XGetImage(display_, DefaultRootWindow(display_), client.x, client.y,
-                             static_cast<unsigned>(client.width), static_cast<unsigned>(client.height), AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                             static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (!shot)
-        shot = CaptureTopLevel(client);
+        shot = CaptureTopLevel(area);
+    return ToImage(shot, area);
+}
+
+// mutter (43, on X) clears a window's damage on one X connection after it has read the window's
+// picture on another: a paint that lands in between, within the area already reported, is never
+// reported, and its screen shows it only when that part is painted again. What it composites is
+// the top-level window's own picture, which holds every paint.
+XSession::Image XSession::Capture(Window window, const Rect& area)
+{
+    if (WindowManagerName() != "Mutter")
+        return Capture(area);
+    XSync(display_, False);
+    const Window top = TopLevel(window);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, top, &attributes);
+    return ToImage(XGetImage(display_, top, area.x - attributes.x, area.y - attributes.y,
+                             static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes, ZPixmap),
+                   area);
+}
+
+XSession::Image XSession::ToImage(XImage* shot, const Rect& area)
+{
     Image image;
     if (!shot)
         return image;
-    image.width = client.width;
-    image.height = client.height;
-    image.pixels.reserve(static_cast<std::size_t>(client.width * client.height));
-    for (int y = 0; y < client.height; ++y) {
-        for (int x = 0; x < client.width; ++x)
+    image.width = area.width;
+    image.height = area.height;
+    image.pixels.reserve(static_cast<std::size_t>(area.width * area.height));
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x)
             image.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF));
     }
     XDestroyImage(shot);

@@ -80,6 +80,9 @@ public:
     };
     // What the screen shows of `area`, in screen pixels.
     Image Capture(const Rect& area);
+    // What the screen shows of `area` of `window`; under mutter, the picture that mutter composites,
+    // the window's top-level's own (see the definition).
+    Image Capture(Window window, const Rect& area);
 
     // From now on, notes the place and size of each window manager's frame (a child of the root
     // window) whenever it is shown or moved while shown, so that a state too short for a poll is
@@ -99,6 +102,9 @@ private:
     // A client message of `type` about `window`, its first datum `data`.
     union _XEvent Message(Window window, const char* type, long data);
     struct _XImage* CaptureTopLevel(const Rect& area);
+    static Image ToImage(struct _XImage* shot, const Rect& area);
+    // The child of the root window that holds `window`: the window manager's frame, if it has one.
+    Window TopLevel(Window window);
     // Takes every event the server has sent so far into the bells and the frames.
     void TakeEvents();
 
