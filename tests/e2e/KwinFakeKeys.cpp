@@ -6,7 +6,7 @@
 
 #include <wayland-client.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <sstream>
