@@ -12,7 +12,7 @@
 struct xcb_connection_t;
 
 // The letter keys of the keyboard's current layout, from the keymap of the window system: on X
-// the server's, read once the first window is on screen and again as soon as it changes (another
+// the server's, read once the first window is drawn active and again as soon as it changes (another
 // layout chosen, setxkbmap); on Wayland the one the compositor sends. Never read inside a key
 // event: the key after a change of layout may be a timed one.
 class QtKeyboardLayout : public QAbstractNativeEventFilter {
@@ -22,8 +22,8 @@ public:
     QtKeyboardLayout(const QtKeyboardLayout&) = delete;
     QtKeyboardLayout& operator=(const QtKeyboardLayout&) = delete;
 
-    // On X: sets XKB up and reads the keymap, each a wait for the server, so called once the first
-    // frame is out rather than before it; until then keys are judged as where no keymap is read.
+    // On X: sets XKB up and reads the keymap, each a wait for the server, so called once the window
+    // is on screen rather than before; until then keys are judged as where no keymap is read.
     void ReadX11Keymap();
     const LetterKeys& LetterKeysFor(const QKeyEvent& event) const;
 

@@ -210,9 +210,11 @@ void QtWindow::paintEvent(QPaintEvent* event)
         painter.drawText(bounds.left(), bounds.top() + fonts_.Metrics(label->Font()).ascent(),
                          QString::fromStdString(label->Caption()));
     }
-    // The keymap waits for the server: read once this frame is flushed, from the event loop.
-    if (!painted_) {
-        painted_ = true;
+    // The keymap waits for the server: read from the event loop once the window is drawn as the
+    // active one, so that neither its first frame nor the focus that its activation draws waits
+    // for it. No key reaches the window before it is active.
+    if (!keymapRequested_ && isActiveWindow()) {
+        keymapRequested_ = true;
         QMetaObject::invokeMethod(this, [this] { keyboard_.ReadX11Keymap(); }, Qt::QueuedConnection);
     }
 }

@@ -61,7 +61,7 @@ private:
     TForm& form_;
     QtFonts& fonts_;
     QtKeyboardLayout& keyboard_;
-    bool painted_ = false;
+    bool keymapRequested_ = false;
     std::vector<Button> buttons_;
     // The parts below are owned by Qt's registry, under these ids.
     std::vector<QAccessible::Id> registered_;
