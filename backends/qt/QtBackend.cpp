@@ -8,7 +8,6 @@
 
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 #include <ctime>
@@ -27,9 +26,10 @@ void OnSessionSignal(int)
 
 } // namespace
 
-QtBackend::QtBackend(int& argc, char** argv) : fontconfigLoad_([] { FcInit(); }), application_(argc, argv)
+QtBackend::QtBackend(int& argc, char** argv)
+    : faceChoice_(std::async(std::launch::async, &QtFonts::ChooseFaces)), application_(argc, argv),
+      fonts_(faceChoice_.get())
 {
-    fontconfigLoad_.join();
     // The form decides when the program ends, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     QAccessible::installFactory(QtAccessibleFactory);

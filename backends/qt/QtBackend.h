@@ -7,8 +7,9 @@
 
 #include <QApplication>
 
+#include <future>
 #include <memory>
-#include <thread>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -32,8 +33,9 @@ private:
     void EndOnSessionSignals();
 
     // fontconfig reads its configuration and caches in about 10 ms, the longest step before the
-    // window is shown: read beside Qt's own start-up instead of at the first face asked for.
-    std::jthread fontconfigLoad_;
+    // window is shown: read, and the faces chosen from it, beside Qt's own start-up instead of at
+    // the first face asked for.
+    std::future<std::vector<QtFonts::Choice>> faceChoice_;
     QApplication application_;
     QtFonts fonts_;
     QtKeyboardLayout keyboard_;

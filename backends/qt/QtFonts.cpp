@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
+#include <utility>
 
 namespace {
 
@@ -28,20 +28,20 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // A request for `family` as fontconfig's rules complete it: its aliases, then the generic
 // families that any request falls back to.
-Pattern Request(const QByteArray& family)
+Pattern Request(const std::string& family)
 {
     Pattern pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     return pattern;
 }
 
 // Whether an installed face carries the name, in any of its languages.
-bool Listed(const QByteArray& family)
+bool Listed(const std::string& family)
 {
     const Pattern pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* faces = FcFontList(nullptr, pattern.get(), fields);
     const bool listed = faces && faces->nfont > 0;
@@ -62,7 +62,7 @@ std::string MatchedFamily(FcPattern* request)
 
 // Whether the rules kept the requested name first and completed the rest of the request as they
 // complete an unknown family's: then the two get the same face.
-bool CompletedAsUnknown(FcPattern* request, const QByteArray& family, FcPattern* unknown)
+bool CompletedAsUnknown(FcPattern* request, const std::string& family, FcPattern* unknown)
 {
     FcChar8* first = nullptr;
     if (FcPatternGetString(request, FC_FAMILY, 0, &first) != FcResultMatch || family != reinterpret_cast<const char*>(first))
@@ -80,38 +80,49 @@ bool CompletedAsUnknown(FcPattern* request, const QByteArray& family, FcPattern*
 // the name, or when the request gets a face other than the one that any unknown family falls
 // back to. Asked of fontconfig, not of Qt: Qt answers a family it lacks with a sort of every
 // installed face, which on a desktop of thousands of faces costs more than the rest of start-up.
-bool Resolves(const QString& family)
+bool Resolves(const std::string& family)
 {
-    const QByteArray name = family.toUtf8();
-    if (Listed(name))
+    if (Listed(family))
         return true;
-    const Pattern request = Request(name);
+    const Pattern request = Request(family);
     const Pattern unknown = Request("horunema-no-such-face");
     // Only where an alias names the family are the faces matched, a walk of every face each.
-    if (CompletedAsUnknown(request.get(), name, unknown.get()))
+    if (CompletedAsUnknown(request.get(), family, unknown.get()))
         return false;
     return MatchedFamily(request.get()) != MatchedFamily(unknown.get());
 }
 
-QFont InstalledFace(const TFont& font)
+} // namespace
+
+std::vector<QtFonts::Choice> QtFonts::ChooseFaces()
 {
-    const QString family = QString::fromStdString(font.Name);
-    if (Resolves(family))
-        return QFont(family);
+    std::vector<Choice> choices;
     for (const Replacement& replacement : kReplacements) {
-        if (family != QString::fromUtf8(replacement.design))
-            continue;
-        const QString metricCompatible = QString::fromUtf8(replacement.metricCompatible);
-        if (Resolves(metricCompatible))
-            return QFont(metricCompatible);
-        // Neither face: the desktop's own, fixed-pitch where the design asks for one.
-        return QFontDatabase::systemFont(font.Pitch == TFontPitch::Fixed ? QFontDatabase::FixedFont
-                                                                         : QFontDatabase::GeneralFont);
+        std::string installed;
+        if (Resolves(replacement.design))
+            installed = replacement.design;
+        else if (Resolves(replacement.metricCompatible))
+            installed = replacement.metricCompatible;
+        choices.push_back({replacement.design, installed});
     }
-    return QFont(family);
+    return choices;
 }
 
-} // namespace
+QtFonts::QtFonts(std::vector<Choice> choices) : choices_(std::move(choices)) {}
+
+// Another name is Qt's to resolve as it would any family.
+QFont QtFonts::InstalledFace(const TFont& font) const
+{
+    const auto choice =
+        std::find_if(choices_.begin(), choices_.end(), [&](const Choice& c) { return c.design == font.Name; });
+    if (choice == choices_.end())
+        return QFont(QString::fromStdString(font.Name));
+    if (!choice->installed.empty())
+        return QFont(QString::fromStdString(choice->installed));
+    // Neither face: the desktop's own, fixed-pitch where the design asks for one.
+    return QFontDatabase::systemFont(font.Pitch == TFontPitch::Fixed ? QFontDatabase::FixedFont
+                                                                     : QFontDatabase::GeneralFont);
+}
 
 const QFont& QtFonts::Font(const TFont& font)
 {
