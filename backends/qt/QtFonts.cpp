@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -74,34 +75,44 @@ bool CompletedAsUnknown(FcPattern* request, const std::string& family, FcPattern
     return FcPatternEqual(rest.get(), unknownRest.get());
 }
 
-// Whether a request for `family` gets that face. Names are no guide: fontconfig lists a face
+// Tells whether a request for a family gets that face. Names are no guide: fontconfig lists a face
 // under the name of the locale's language (IPAPGothic is "IPA Pゴシック" in Japanese), and its
 // aliases substitute one face for another. So the face is there when an installed face carries
 // the name, or when the request gets a face other than the one that any unknown family falls
 // back to. Asked of fontconfig, not of Qt: Qt answers a family it lacks with a sort of every
 // installed face, which on a desktop of thousands of faces costs more than the rest of start-up.
-bool Resolves(const std::string& family)
-{
-    if (Listed(family))
-        return true;
-    const Pattern request = Request(family);
-    const Pattern unknown = Request("horunema-no-such-face");
-    // Only where an alias names the family are the faces matched, a walk of every face each.
-    if (CompletedAsUnknown(request.get(), family, unknown.get()))
-        return false;
-    return MatchedFamily(request.get()) != MatchedFamily(unknown.get());
-}
+class Resolver {
+public:
+    bool Resolves(const std::string& family)
+    {
+        if (Listed(family))
+            return true;
+        const Pattern request = Request(family);
+        // Only where an alias names the family are the faces matched, a walk of every face each.
+        if (CompletedAsUnknown(request.get(), family, unknown_.get()))
+            return false;
+        if (!unknownFace_)
+            unknownFace_ = MatchedFamily(unknown_.get());
+        return MatchedFamily(request.get()) != *unknownFace_;
+    }
+
+private:
+    // Completed, and matched, once for all the names asked about.
+    const Pattern unknown_ = Request("horunema-no-such-face");
+    std::optional<std::string> unknownFace_;
+};
 
 } // namespace
 
 std::vector<QtFonts::Choice> QtFonts::ChooseFaces()
 {
+    Resolver resolver;
     std::vector<Choice> choices;
     for (const Replacement& replacement : kReplacements) {
         std::string installed;
-        if (Resolves(replacement.design))
+        if (resolver.Resolves(replacement.design))
             installed = replacement.design;
-        else if (Resolves(replacement.metricCompatible))
+        else if (resolver.Resolves(replacement.metricCompatible))
             installed = replacement.metricCompatible;
         choices.push_back({replacement.design, installed});
     }
