@@ -83,7 +83,8 @@ void FailOnFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     // Qt has said why in English already, as a warning.
     qtMessages(QtWarningMsg, context, message);
-    TApplication::ReportStartUpFailure("ウィンドウ システム \"" + Environment("QT_QPA_PLATFORM") + "\" を開始できません");
+    TApplication::ReportStartUpFailure("ウィンドウ システム \"" + Environment("QT_QPA_PLATFORM") +
+                                       "\" を開始できません");
     _exit(1);
 }
 

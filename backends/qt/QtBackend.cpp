@@ -64,7 +64,8 @@ std::uint32_t QtBackend::TickCount()
 {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000;
+    const auto milliseconds =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000;
     return static_cast<std::uint32_t>(milliseconds);
 }
 
@@ -86,7 +87,8 @@ TSize QtBackend::MeasureText(const TFont& font, std::string_view text)
 
 void QtBackend::ShowError(const std::string& title, const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -66,7 +66,8 @@ std::string MatchedFamily(FcPattern* request)
 bool CompletedAsUnknown(FcPattern* request, const std::string& family, FcPattern* unknown)
 {
     FcChar8* first = nullptr;
-    if (FcPatternGetString(request, FC_FAMILY, 0, &first) != FcResultMatch || family != reinterpret_cast<const char*>(first))
+    if (FcPatternGetString(request, FC_FAMILY, 0, &first) != FcResultMatch ||
+        family != reinterpret_cast<const char*>(first))
         return false;
     const Pattern rest(FcPatternDuplicate(request));
     const Pattern unknownRest(FcPatternDuplicate(unknown));

@@ -21,9 +21,9 @@ constexpr std::array<Place, 26> kLetterPlaces{{
 // The digit and punctuation keys by their place, for the symbols they carry with Shift or on
 // other layouts.
 constexpr std::array<Place, 21> kSymbolPlaces{{
-    {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'},
-    {19, '0'}, {20, 189}, {21, 187}, {34, 219}, {35, 221}, {47, 186}, {48, 222}, {49, 192}, {51, 220},
-    {59, 188}, {60, 190}, {61, 191},
+    {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'},
+    {17, '8'}, {18, '9'}, {19, '0'}, {20, 189}, {21, 187}, {34, 219}, {35, 221},
+    {47, 186}, {48, 222}, {49, 192}, {51, 220}, {59, 188}, {60, 190}, {61, 191},
 }};
 
 template <std::size_t N>
@@ -39,6 +39,7 @@ std::optional<Word> ByPlace(const std::array<Place, N>& places, quint32 scanCode
 // The punctuation keys of the US layout by their symbol.
 std::optional<Word> Punctuation(int key)
 {
+    // clang-format off
     switch (key) {
     case Qt::Key_Semicolon: return 186;
     case Qt::Key_Equal: return 187;
@@ -53,6 +54,7 @@ std::optional<Word> Punctuation(int key)
     case Qt::Key_Apostrophe: return 222;
     default: return std::nullopt;
     }
+    // clang-format on
 }
 
 constexpr quint32 kSuperRight = 0xffec; // X keysym: Qt reports both Super keys as Key_Meta
@@ -61,6 +63,7 @@ std::optional<Word> Keypad(int key)
 {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return static_cast<Word>(96 + key - Qt::Key_0);
+    // clang-format off
     switch (key) {
     case Qt::Key_Asterisk: return 106;
     case Qt::Key_Plus: return 107;
@@ -71,12 +74,14 @@ std::optional<Word> Keypad(int key)
     case Qt::Key_Enter: return 13;
     default: return std::nullopt;
     }
+    // clang-format on
 }
 
 std::optional<Word> Special(int key, quint32 nativeKey)
 {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return static_cast<Word>(112 + key - Qt::Key_F1);
+    // clang-format off
     switch (key) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab:
@@ -112,6 +117,7 @@ std::optional<Word> Special(int key, quint32 nativeKey)
     case Qt::Key_ScrollLock: return 145;
     default: return std::nullopt;
     }
+    // clang-format on
 }
 
 } // namespace
@@ -120,14 +126,16 @@ LetterKeys LetterKeysOf(xkb_keymap* keymap, xkb_layout_index_t layout)
 {
     LetterKeys letters{};
     // Unshifted only: some layouts have Latin capitals on Shift over letters of their own.
-    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap) && key < letters.size();
-         ++key) {
+    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap);
+         key <= xkb_keymap_max_keycode(keymap) && key < letters.size(); ++key) {
         const xkb_keysym_t* symbols = nullptr;
         if (xkb_keymap_key_get_syms_by_level(keymap, key, layout, 0, &symbols) == 1 && symbols[0] >= XKB_KEY_a &&
             symbols[0] <= XKB_KEY_z)
             letters[key] = static_cast<char>('A' + (symbols[0] - XKB_KEY_a));
     }
-    const auto carried = [&](char letter) { return std::find(letters.begin(), letters.end(), letter) != letters.end(); };
+    const auto carried = [&](char letter) {
+        return std::find(letters.begin(), letters.end(), letter) != letters.end();
+    };
     for (const Place& place : kLetterPlaces) {
         if (!letters[place.scanCode] && !carried(static_cast<char>(place.code)))
             letters[place.scanCode] = static_cast<char>(place.code);

@@ -35,7 +35,8 @@ void QtKeyboardLayout::ReadX11Keymap()
     std::uint16_t major = 0, minor = 0;
     std::uint8_t firstError = 0;
     if (!xkb_x11_setup_xkb_extension(x11->connection(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &xkbFirstEvent_, &firstError))
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &xkbFirstEvent_,
+                                     &firstError))
         return;
     connection_ = x11->connection();
     ReadKeymap();
@@ -71,8 +72,8 @@ void QtKeyboardLayout::ReadKeymap()
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection_);
     xkb_keymap* keymap = context && device >= 0
-                             ? xkb_x11_keymap_new_from_device(context, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS)
-                             : nullptr;
+        ? xkb_x11_keymap_new_from_device(context, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS)
+        : nullptr;
     x11Layouts_ = LetterKeysOfEachLayout(keymap);
     xkb_keymap_unref(keymap);
     xkb_context_unref(context);

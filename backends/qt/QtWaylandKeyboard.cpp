@@ -66,8 +66,8 @@ void QtWaylandKeyboard::OnGlobal(void* data, wl_registry* registry, std::uint32_
     if (self->seat_ || std::strcmp(interface, wl_seat_interface.name) != 0)
         return;
     static const wl_seat_listener kSeatListener{OnCapabilities, OnSeatName};
-    self->seat_ = static_cast<wl_seat*>(
-        wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, kSeatVersion)));
+    self->seat_ =
+        static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, kSeatVersion)));
     wl_seat_add_listener(self->seat_, &kSeatListener, self);
 }
 
@@ -100,8 +100,8 @@ void QtWaylandKeyboard::TakeKeymap(std::uint32_t format, int fd, std::uint32_t s
     xkb_keymap* keymap = nullptr;
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0
-                     ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
-                     : MAP_FAILED;
+        ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+        : MAP_FAILED;
     if (context && text != MAP_FAILED) {
         // The text ends with a NUL, which the size counts.
         const char* chars = static_cast<const char*>(text);

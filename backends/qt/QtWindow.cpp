@@ -21,7 +21,8 @@ namespace {
 // A fixed dialog frame whose caption has a close box only. As a dialog without a parent, Qt makes
 // it transient for the application's hidden leader window, which the window managers that read
 // the type or the owner take for a dialog's frame.
-constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowStates kRefusedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
@@ -57,8 +58,8 @@ QtWindow::~QtWindow()
 void QtWindow::AddAccessibles()
 {
     for (const TControl* control : form_.Controls()) {
-        const auto button = std::find_if(buttons_.begin(), buttons_.end(),
-                                         [&](const Button& b) { return b.control == control; });
+        const auto button =
+            std::find_if(buttons_.begin(), buttons_.end(), [&](const Button& b) { return b.control == control; });
         if (button != buttons_.end()) {
             accessibleChildren_.push_back(QAccessible::queryAccessibleInterface(button->widget));
         } else if (const auto* label = dynamic_cast<const TLabel*>(control)) {
@@ -215,7 +216,8 @@ void QtWindow::paintEvent(QPaintEvent* event)
     // for it. No key reaches the window before it is active.
     if (!keymapRequested_ && isActiveWindow()) {
         keymapRequested_ = true;
-        QMetaObject::invokeMethod(this, [this] { keyboard_.ReadX11Keymap(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { keyboard_.ReadX11Keymap(); }, Qt::QueuedConnection);
     }
 }
 

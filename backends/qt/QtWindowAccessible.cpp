@@ -2,7 +2,8 @@
 
 #include "QtWindow.h"
 
-QtWindowAccessible::QtWindowAccessible(QtWindow& window) : QAccessibleWidget(&window, QAccessible::Window), window_(window)
+QtWindowAccessible::QtWindowAccessible(QtWindow& window)
+    : QAccessibleWidget(&window, QAccessible::Window), window_(window)
 {
 }
 

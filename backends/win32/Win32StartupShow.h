@@ -18,5 +18,5 @@ public:
 
 private:
     int show_ = SW_SHOWNORMAL; // until the first window has shown
-    HWND waiting_ = nullptr;   // for the first restore
+    HWND waiting_ = nullptr; // for the first restore
 };

@@ -58,8 +58,9 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32Startu
         if (auto* button = dynamic_cast<TButton*>(control))
             AddButton(*button);
     }
-    Win32WindowAccessible::Controls controls{
-        {}, [this](const TControl& control) { return dpi_.Scale(DesignBounds(control)); }};
+    Win32WindowAccessible::Controls controls{{}, [this](const TControl& control) {
+                                                 return dpi_.Scale(DesignBounds(control));
+                                             }};
     for (const Button& button : buttons_)
         controls.windows.emplace_back(button.control, button.hwnd);
     accessibility_ = std::make_unique<Win32Accessibility>(form, hwnd_, std::move(controls));

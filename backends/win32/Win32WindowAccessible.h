@@ -22,7 +22,7 @@ public:
     // What the window knows of the form's controls beyond the form itself.
     struct Controls {
         std::vector<std::pair<const TControl*, HWND>> windows; // of each control that has one
-        std::function<RECT(const TControl&)> clientBounds;     // where the window shows one
+        std::function<RECT(const TControl&)> clientBounds; // where the window shows one
     };
     Win32WindowAccessible(const TForm& form, HWND hwnd, Controls controls);
     Win32WindowAccessible(const Win32WindowAccessible&) = delete;

@@ -44,7 +44,8 @@ public:
     {
         image_ = XShmCreateImage(display, DefaultVisual(display, 0), static_cast<unsigned>(DefaultDepth(display, 0)),
                                  ZPixmap, nullptr, &shm_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line * image_->height), IPC_CREAT | 0600);
+        shm_.shmid =
+            shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line * image_->height), IPC_CREAT | 0600);
         shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
         shm_.readOnly = False;
         XShmAttach(display, &shm_);
@@ -356,11 +357,16 @@ int main(int argc, char** argv)
         if (s.runWakeups)
             v.push_back(*s.runWakeups);
     };
-    const auto latency = [](const Sample& s, std::vector<double>& v) { v.insert(v.end(), s.latencies.begin(), s.latencies.end()); };
-    const auto ticks = [](const Sample& s, std::vector<double>& v) { v.insert(v.end(), s.tickIntervals.begin(), s.tickIntervals.end()); };
+    const auto latency = [](const Sample& s, std::vector<double>& v) {
+        v.insert(v.end(), s.latencies.begin(), s.latencies.end());
+    };
+    const auto ticks = [](const Sample& s, std::vector<double>& v) {
+        v.insert(v.end(), s.tickIntervals.begin(), s.tickIntervals.end());
+    };
 
-    std::printf("| program | start-up to complete paint, ms | RSS, MB | PSS, MB | idle CPU, ms / 10 s | idle wake-ups / s | "
-                "wake-ups / s in a run | key to screen, ms | tick interval, ms |\n");
+    std::printf(
+        "| program | start-up to complete paint, ms | RSS, MB | PSS, MB | idle CPU, ms / 10 s | idle wake-ups / s | "
+        "wake-ups / s in a run | key to screen, ms | tick interval, ms |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const Program& program : programs) {
         const std::string& name = program.name;

@@ -30,8 +30,8 @@ int main()
         return 1;
     }
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 192, 107, kWidth, kHeight, 0, 0,
-                                              0xefefef);
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 192, 107, kWidth, kHeight, 0, 0, 0xefefef);
     XSizeHints hints{};
     hints.flags = USPosition | PMinSize | PMaxSize;
     hints.x = 192;
@@ -40,8 +40,9 @@ int main()
     hints.min_height = hints.max_height = kHeight;
     Xutf8SetWMProperties(display, window, "ホルネマ", "floor", nullptr, 0, &hints, nullptr, nullptr);
     const std::string title = "ホルネマ";
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), XInternAtom(display, "UTF8_STRING", False),
-                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     XSelectInput(display, window, ExposureMask | KeyPressMask);
 
     XftDraw* draw = XftDrawCreate(display, window, DefaultVisual(display, screen), DefaultColormap(display, screen));

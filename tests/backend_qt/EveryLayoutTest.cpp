@@ -59,7 +59,8 @@ const std::map<std::string, std::string> kExceptions = {
     {"rs(latinunicode)", "Serbo-Croatian Latin with digraphs: no key gives Y, and its US place gives Z"},
     {"lv(ergonomic)", "no key gives W, X or Y, and their US places give G, B and V"},
     {"lk(us)", "no key gives Q, and its US place gives D"},
-    {"in(iipa)", "phonetic symbols: no key gives C, F, Q, R, V, X, Y or Z, and five of their US places give other letters"},
+    {"in(iipa)",
+     "phonetic symbols: no key gives C, F, Q, R, V, X, Y or Z, and five of their US places give other letters"},
     {"custom", "a name for the user's own layout: xkeyboard-config ships no keys for it"},
 };
 

@@ -12,7 +12,7 @@ struct Row {
     const char* name;
     int key;
     Qt::KeyboardModifiers modifiers;
-    quint32 scanCode;   // X keycode
+    quint32 scanCode; // X keycode
     quint32 virtualKey; // X keysym
     std::optional<Word> code;
     LetterKeys letters{}; // none known: as Qt reports them

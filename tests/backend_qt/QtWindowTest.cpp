@@ -110,10 +110,12 @@ TEST_F(QtWindowTest, EachLineIsDrawnInItsOwnFaceAndWidth)
         expected.setPixelSize(line.label->Font().Height);
         const QFont& drawn = fonts.Font(line.label->Font());
         EXPECT_EQ(QFontInfo(drawn).family().toStdString(), QFontInfo(expected).family().toStdString()) << line.name;
-        EXPECT_EQ(line.label->Width(), QFontMetrics(expected).horizontalAdvance(QString::fromStdString(line.label->Caption())))
+        EXPECT_EQ(line.label->Width(),
+                  QFontMetrics(expected).horizontalAdvance(QString::fromStdString(line.label->Caption())))
             << line.name;
     }
-    EXPECT_EQ(QFontInfo(button->font()).family().toStdString(), QFontInfo(QFont(QStringLiteral("IPAPGothic"))).family().toStdString());
+    EXPECT_EQ(QFontInfo(button->font()).family().toStdString(),
+              QFontInfo(QFont(QStringLiteral("IPAPGothic"))).family().toStdString());
 }
 
 TEST_F(QtWindowTest, TheBandIsAsWideAsTheLettersTyped)
@@ -145,9 +147,12 @@ TEST_F(QtWindowTest, ScreenReadersSeeEachPartByNameAndRoleAndReadItsText)
         QAccessible::Role role;
         const char* name;
     } expected[] = {
-        {QAccessible::StaticText, "説明"},         {QAccessible::StaticText, "掛かった時間（秒）"},
-        {QAccessible::StaticText, "お手本"},       {QAccessible::StaticText, "入力した文字"},
-        {QAccessible::StaticText, "掛かった時間："}, {QAccessible::StaticText, "秒"},
+        {QAccessible::StaticText, "説明"},
+        {QAccessible::StaticText, "掛かった時間（秒）"},
+        {QAccessible::StaticText, "お手本"},
+        {QAccessible::StaticText, "入力した文字"},
+        {QAccessible::StaticText, "掛かった時間："},
+        {QAccessible::StaticText, "秒"},
         {QAccessible::Button, "START"},
     };
     // Then the notifications of what the window announces.

@@ -194,9 +194,8 @@ TEST_F(Win32WindowTest, OnAMoveToAnotherDensityTheDesignIsLaidOutAgain)
         EXPECT_TRUE(EqualRect(&window, &suggested)) << row.dpi;
         GetWindowRect(button, &start);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&start), 2);
-        EXPECT_TRUE(EqualRect(&start, &row.start))
-            << row.dpi << ": START at " << start.left << "," << start.top << " to " << start.right << ","
-            << start.bottom;
+        EXPECT_TRUE(EqualRect(&start, &row.start)) << row.dpi << ": START at " << start.left << "," << start.top
+                                                   << " to " << start.right << "," << start.bottom;
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof font, &font);
         EXPECT_EQ(-font.lfHeight, row.fontHeight) << row.dpi;

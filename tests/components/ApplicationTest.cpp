@@ -36,8 +36,8 @@ TEST(ErrorBoxText, AppendsAFullStopUnlessTheMessageEndsInOneOrBelowIt)
         {"Range check error", "Range check error."},
         {"Done.", "Done."},
         {"Why?", "Why?."},
-        {"a,", "a,"},       // ',' sorts below '.'
-        {"50%", "50%"},     // so does '%'
+        {"a,", "a,"}, // ',' sorts below '.'
+        {"50%", "50%"}, // so does '%'
         {"path/", "path/."}, // '/' sorts above
         {"", ""},
     };

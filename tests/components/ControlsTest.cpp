@@ -19,8 +19,8 @@ TEST(CheckedAdd, RaisesOnOverflowAndAddsOtherwise)
         std::int32_t b;
         bool overflows;
     } rows[] = {
-        {65, 25, false}, {INT32_MAX, 0, false}, {INT32_MAX, 1, true}, {INT32_MIN, -1, true},
-        {INT32_MIN, INT32_MAX, false}, {-1, INT32_MIN, true},
+        {65, 25, false},       {INT32_MAX, 0, false},         {INT32_MAX, 1, true},
+        {INT32_MIN, -1, true}, {INT32_MIN, INT32_MAX, false}, {-1, INT32_MIN, true},
     };
     for (const auto& row : rows) {
         if (row.overflows)

@@ -40,6 +40,7 @@ void FinishRun(DrillScenario& s)
     s.Type(kAlphabet);
 }
 
+// clang-format off
 const Case kCases[] = {
     {"LettersBeforeTheFirstStartGoToTheButton", [](DrillScenario& s) { s.Open(); s.Type("ABC"); },
      {"00.00", kAlphabet, true, false, false, 0}},
@@ -104,6 +105,7 @@ const Case kCases[] = {
     {"CloseDuringARunStopsTheClockOnly", [](DrillScenario& s) { StartRun(s); s.Tick(1500); s.Type("AB"); s.Close(); },
      {"  0.50", "AB", false, false, true, 2}},
 };
+// clang-format on
 
 // By name: the rows hold padding that a byte dump would read.
 void PrintTo(const Case& row, std::ostream* out)
@@ -160,7 +162,7 @@ TEST(Drill, StartDuringARunChangesNothing)
     s.Type("AB");
     s.backend.tickCount = 2000;
     s.form().Button1Click(s.form()); // the handler itself, as if a click got through
-    s.ClickStart();                  // disabled: takes no click
+    s.ClickStart(); // disabled: takes no click
     EXPECT_EQ(s.startClicks, 1);
     EXPECT_EQ(s.backend.beeps.size(), 1u);
     EXPECT_EQ(s.Fields().StartTick(), 1000);

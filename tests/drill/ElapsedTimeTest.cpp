@@ -23,21 +23,25 @@ struct Example {
 
 TEST(ElapsedTime, ShowsTheDocumentedExamples)
 {
+    // clang-format off
     const Example examples[] = {
         {0, "  0.00"},      {105, "  0.11"},    {125, "  0.13"},     {1005, "  1.00"},
         {2675, "  2.67"},   {9999, " 10.00"},   {12300, " 12.30"},   {123456, "123.46"},
         {1234500, "1234.50"}, {-1500, " -1.50"}, {2147483647, "2147483.65"},
     };
+    // clang-format on
     for (const auto& [milliseconds, text] : examples)
         EXPECT_EQ(TimeText(milliseconds), text) << milliseconds << " ms";
 }
 
 TEST(ElapsedTime, TwelveSubSecondTiesJustBelowTheirDoubleRoundUp)
 {
+    // clang-format off
     const Example roundedUp[] = {
         {15, "  0.02"},  {45, "  0.05"},  {75, "  0.08"},  {105, "  0.11"},  {155, "  0.16"},  {185, "  0.19"},
         {215, "  0.22"}, {245, "  0.25"}, {435, "  0.44"}, {495, "  0.50"}, {745, "  0.75"}, {995, "  1.00"},
     };
+    // clang-format on
     for (const auto& [milliseconds, text] : roundedUp)
         EXPECT_EQ(TimeText(milliseconds), text) << milliseconds << " ms";
     // Other sub-second ties whose double lies below the tie round down, as the double says.
@@ -113,7 +117,8 @@ std::string ReferenceText(double seconds)
     const std::string text = FormatSeconds(seconds);
     const std::string reference = ReferenceText(seconds);
     if (text != reference)
-        return ::testing::AssertionFailure() << milliseconds << " ms: \"" << text << "\", reference \"" << reference << '"';
+        return ::testing::AssertionFailure()
+            << milliseconds << " ms: \"" << text << "\", reference \"" << reference << '"';
     return ::testing::AssertionSuccess();
 }
 
@@ -134,7 +139,7 @@ TEST(ElapsedTimeAgainstExtendedPrecision, AroundEveryPowerOfTenAndOfTwo)
     for (std::int64_t power = 10; power <= INT32_MAX; power *= 10)
         centres.push_back(power);
     for (int bit = 1; bit <= 31; ++bit) {
-        centres.push_back(std::int64_t{1} << bit);    // in milliseconds
+        centres.push_back(std::int64_t{1} << bit); // in milliseconds
         centres.push_back(std::int64_t{1000} << bit); // in seconds
     }
     centres.push_back(16'000'000); // from 16000 s the scaling divides twice

@@ -79,12 +79,14 @@ constexpr ProcessState Exited(int code)
 
 std::ostream& operator<<(std::ostream& out, const ProcessState& state)
 {
+    // clang-format off
     switch (state.how) {
     case ProcessState::How::Running: return out << "still runs";
     case ProcessState::How::Exited: return out << "exited with " << state.value;
     case ProcessState::How::Killed: return out << "was killed by signal " << state.value << " (" << strsignal(state.value) << ")";
     case ProcessState::How::Gone: return out << "is no child to wait for";
     }
+    // clang-format on
     return out;
 }
 
@@ -164,7 +166,8 @@ protected:
         const auto found = x.WaitForWindow("ホルネマ", 30s);
         if (!found)
             SaveScreen("no-window-screen");
-        ASSERT_TRUE(found) << "no window; the program " << WaitForExit(pid, 0ms) << "; standard error: " << ReadFile(errorFile);
+        ASSERT_TRUE(found) << "no window; the program " << WaitForExit(pid, 0ms)
+                           << "; standard error: " << ReadFile(errorFile);
         window = *found;
         // Mapped is not painted, and a loaded window manager (or Wine) may still move and
         // decorate it, Wine even replace it by another X window: wait until it stands still with
@@ -178,7 +181,7 @@ protected:
             client = ClientArea();
             background = x.Capture(window, client).At(Px(330), Px(200));
             return client == previous && !x.CardinalProperty(window, "_MOTIF_WM_HINTS").empty() &&
-                   BandIsNear(26 * kCell, BandWidth());
+                BandIsNear(26 * kCell, BandWidth());
         });
         if (!settled)
             SaveScreen("never-settled-screen");
@@ -296,8 +299,8 @@ protected:
         constexpr std::uint32_t kBandBackground = 0xFFFFFF;
         for (int y = 0; y < Px(kBandHeight); ++y) {
             for (int px = Px(kBandLeft); px < Px(kBandLeft + width); ++px) {
-                const bool reference = px < Px(kBandLeft + letters * kCell) &&
-                                       shot.At(px, Px(kReferenceTop) + y) != background;
+                const bool reference =
+                    px < Px(kBandLeft + letters * kCell) && shot.At(px, Px(kReferenceTop) + y) != background;
                 if ((shot.At(px, Px(kBandTop) + y) != kBandBackground) != reference)
                     return false;
             }
@@ -343,7 +346,7 @@ protected:
     }
 
     const int qtScale; // Qt's device pixel ratio
-    double scale = 1;  // the window's device pixels to the design's
+    double scale = 1; // the window's device pixels to the design's
     XSession x;
     std::string errorFile;
     pid_t pid = -1;
@@ -378,7 +381,7 @@ protected:
 // What a fixed dialog with a close box only may do: be moved and closed, and what a caption's own
 // menu adds everywhere without a button (roll up, keep above or below, another desktop).
 const std::vector<std::string> kCloseOnly = {
-    "_NET_WM_ACTION_MOVE",  "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_SHADE",        "_NET_WM_ACTION_CHANGE_DESKTOP",
+    "_NET_WM_ACTION_MOVE",  "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_SHADE",     "_NET_WM_ACTION_CHANGE_DESKTOP",
     "_NET_WM_ACTION_ABOVE", "_NET_WM_ACTION_BELOW", "_OB_WM_ACTION_UNDECORATE",
 };
 
@@ -616,8 +619,8 @@ struct ProbeLog {
         std::string name;
     };
     std::vector<std::vector<Child>> trees; // each listing, the first before START
-    std::vector<std::string> live;         // the names of the live-region events
-    std::vector<std::string> named;        // the names of the name-change events
+    std::vector<std::string> live; // the names of the live-region events
+    std::vector<std::string> named; // the names of the name-change events
     std::vector<std::size_t> treeAfterLive; // the index of the listing made after each live-region event
 
     explicit ProbeLog(const std::string& text)
@@ -628,8 +631,8 @@ struct ProbeLog {
                 trees.emplace_back();
             } else if ((line.starts_with("child ") || line.starts_with("window ")) && !trees.empty()) {
                 const std::size_t role = line.find(' ') + 1, space = line.find(' ', role);
-                trees.back().push_back({line.substr(0, role - 1), std::stol(line.substr(role, space - role)),
-                                        line.substr(space + 1)});
+                trees.back().push_back(
+                    {line.substr(0, role - 1), std::stol(line.substr(role, space - role)), line.substr(space + 1)});
             } else if (line.starts_with("live ")) {
                 live.push_back(line.substr(5));
                 treeAfterLive.push_back(trees.size());
@@ -670,7 +673,7 @@ TEST_F(DrillWindowOnWindows, OnWindowsAScreenReaderReadsTheLabelsAndHearsTheRun)
         return XSession::PollUntil(10s, [&] {
             const ProbeLog log(ReadFile(logFile));
             return log.live.size() >= count && log.named.size() >= count &&
-                   log.trees.size() > log.treeAfterLive[count - 1] && log.trees[log.treeAfterLive[count - 1]].size() == 7;
+                log.trees.size() > log.treeAfterLive[count - 1] && log.trees[log.treeAfterLive[count - 1]].size() == 7;
         });
     };
     // The listing after M is made before another key could change the progress line.
@@ -705,7 +708,8 @@ TEST_F(DrillWindowOnWindows, OnWindowsAScreenReaderReadsTheLabelsAndHearsTheRun)
     ASSERT_FALSE(log.trees.empty());
     std::vector<std::pair<std::string, std::string>> seen;
     for (const auto& child : log.trees.front())
-        seen.emplace_back(child.kind == "window" ? child.kind : child.kind + " " + std::to_string(child.role), child.name);
+        seen.emplace_back(child.kind == "window" ? child.kind : child.kind + " " + std::to_string(child.role),
+                          child.name);
     EXPECT_EQ(seen, before) << "before START";
 
     // 開始, A to Y, and the end with the time.
@@ -805,10 +809,10 @@ TEST_F(DrillWindow, AfterAFinishTabSendsTheKeysToStart)
 // the window, not on the drill. So modifiers are tapped, never held across other keys.
 TEST_F(DrillWindowOnLinux, SurvivesTenThousandRandomKeysAndThenRunsCleanly)
 {
-    std::vector<unsigned long> keys = {XK_Return, XK_Tab,    XK_space, XK_Left,  XK_Right, XK_Up,   XK_Down,
-                                       XK_Escape, XK_BackSpace, XK_Delete, XK_Home, XK_F1, XK_F2, XK_F5,
-                                       XK_F12,    XK_1,      XK_0,     XK_bracketleft, XK_comma,
-                                       XK_Shift_L, XK_Control_L, XK_Alt_L, XK_KP_5, XK_KP_Enter};
+    std::vector<unsigned long> keys = {XK_Return, XK_Tab,     XK_space,     XK_Left,   XK_Right, XK_Up,
+                                       XK_Down,   XK_Escape,  XK_BackSpace, XK_Delete, XK_Home,  XK_F1,
+                                       XK_F2,     XK_F5,      XK_F12,       XK_1,      XK_0,     XK_bracketleft,
+                                       XK_comma,  XK_Shift_L, XK_Control_L, XK_Alt_L,  XK_KP_5,  XK_KP_Enter};
     for (unsigned long letter = XK_a; letter <= XK_z; ++letter)
         keys.push_back(letter);
     const auto isModifier = [](unsigned long key) {
@@ -1002,12 +1006,15 @@ TEST(DrillWithoutAWindowSystem, ReportsAnApplicationErrorAndExitsWithOne)
         const char* message;
     } cases[] = {
         {"no-display", {{"DISPLAY", ":4242"}}, "ディスプレイ \":4242\" に接続できません"},
-        {"wayland-without-compositor", {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "horunema-none"}},
+        {"wayland-without-compositor",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "horunema-none"}},
          "ウィンドウ システム \"wayland\" を開始できません"},
-        {"platform-without-plugin", {{"QT_QPA_PLATFORM", "horunema-none"}},
+        {"platform-without-plugin",
+         {{"QT_QPA_PLATFORM", "horunema-none"}},
          "ウィンドウ システム \"horunema-none\" を開始できません"},
         // A Wayland session without XWayland: the drill goes to Wayland, whose compositor is gone.
-        {"wayland-session-without-xwayland", {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "horunema-none"}},
+        {"wayland-session-without-xwayland",
+         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "horunema-none"}},
          "ウィンドウ システム \"wayland\" を開始できません"},
     };
     for (const auto& failure : cases) {

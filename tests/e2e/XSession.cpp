@@ -116,7 +116,8 @@ XEvent XSession::Message(Window window, const char* type, long data)
 void XSession::Activate(Window window)
 {
     XEvent activate = Message(window, "_NET_ACTIVE_WINDOW", 2); // as a taskbar (a pager) asks
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &activate);
     XSync(display_, False);
 }
 
@@ -255,8 +256,8 @@ XSession::Rect XSession::FrameRect(Window window)
 XSession::Image XSession::Capture(const Rect& area)
 {
     XSync(display_, False);
-    XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
-                             static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y, static_cast<unsigned>(area.width),
+                             static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
     if (!shot)
         shot = CaptureTopLevel(area);
     return ToImage(shot, area);
@@ -336,8 +337,9 @@ std::vector<long> XSession::CardinalProperty(Window window, const char* name)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
         if (format == 32) {
             const auto* longs = reinterpret_cast<const long*>(data);
             values.assign(longs, longs + count);
@@ -367,8 +369,9 @@ std::string XSession::StringProperty(Window window, const char* name)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string value;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
         if (format == 8)
             value.assign(reinterpret_cast<const char*>(data), count);
         XFree(data);

@@ -40,7 +40,7 @@ public:
     TForm1& form() const { return *Form1; }
     FakeBackend backend;
     std::vector<Word> keysReachingDrill; // codes FormKeyDown was called with
-    int startClicks = 0;                  // times Button1Click was called
+    int startClicks = 0; // times Button1Click was called
 
 private:
     TScreen screen_;
