@@ -216,8 +216,8 @@ void QtWindow::paintEvent(QPaintEvent* event)
     // for it. No key reaches the window before it is active.
     if (!keymapRequested_ && isActiveWindow()) {
         keymapRequested_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { keyboard_.ReadX11Keymap(); }, Qt::QueuedConnection);
+        const auto readKeymap = [this] { keyboard_.ReadX11Keymap(); };
+        QMetaObject::invokeMethod(this, readKeymap, Qt::QueuedConnection);
     }
 }
 
