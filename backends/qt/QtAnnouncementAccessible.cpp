@@ -1,18 +1,21 @@
 #include "QtAnnouncementAccessible.h"
 
+#include "components/SystemCalls.h"
+
 #include <chrono>
 
-QtAnnouncementAccessible::QtAnnouncementAccessible(QWidget& window) : QtWindowPartAccessible(window)
+QtAnnouncementAccessible::QtAnnouncementAccessible(QWidget& window, const AnnouncementSlots& announcements,
+                                                   std::size_t slot)
+    : QtWindowPartAccessible(window), slots_(announcements), slot_(slot)
 {
-    // Orca reads the text a little after the notification shows, later on a loaded machine.
-    withdraw_.setInterval(std::chrono::seconds(15));
+    withdraw_.setInterval(std::chrono::milliseconds(AnnouncementSlots::kReadableMs));
+    withdraw_.setTimerType(Qt::PreciseTimer);
     withdraw_.setSingleShot(true);
     withdraw_.callOnTimeout([this] { Withdraw(); });
 }
 
-void QtAnnouncementAccessible::Announce(const QString& said)
+void QtAnnouncementAccessible::Announced()
 {
-    said_ = said;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     withdraw_.start();
@@ -20,20 +23,24 @@ void QtAnnouncementAccessible::Announce(const QString& said)
 
 void QtAnnouncementAccessible::Withdraw()
 {
-    said_.clear();
     QAccessibleEvent hidden(this, QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&hidden);
 }
 
+QString QtAnnouncementAccessible::Said() const
+{
+    return QString::fromStdString(slots_.Text(slot_, GetTickCount()));
+}
+
 QString QtAnnouncementAccessible::text(QAccessible::Text kind) const
 {
-    return kind == QAccessible::Name ? said_ : QString();
+    return kind == QAccessible::Name ? Said() : QString();
 }
 
 QAccessible::State QtAnnouncementAccessible::state() const
 {
     QAccessible::State state;
     state.readOnly = true;
-    state.invisible = said_.isEmpty();
+    state.invisible = Said().isEmpty();
     return state;
 }

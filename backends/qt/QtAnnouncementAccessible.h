@@ -1,17 +1,22 @@
 #pragma once
 
 #include "QtWindowPartAccessible.h"
+#include "components/backend/AnnouncementSlots.h"
 
 #include <QTimer>
 
-// What the window has to say, as a notification that screen readers speak each time it shows:
-// Qt's bridge carries no text with a name or description change, but Orca speaks a notification
-// from the object itself. It hides again once a screen reader has had time to read it.
+#include <cstddef>
+
+// One slot of what the window announces, as a notification that screen readers speak each time
+// it shows: Qt's bridge carries no text with a name or description change, but Orca speaks a
+// notification from the object itself. Its text is the slot's; it hides again when the slot
+// lets the text go.
 class QtAnnouncementAccessible : public QtWindowPartAccessible {
 public:
-    explicit QtAnnouncementAccessible(QWidget& window);
+    QtAnnouncementAccessible(QWidget& window, const AnnouncementSlots& announcements, std::size_t slot);
 
-    void Announce(const QString& said);
+    // The slot has just been given a new announcement.
+    void Announced();
 
     QString text(QAccessible::Text kind) const override;
     QRect rect() const override { return {}; }
@@ -19,8 +24,10 @@ public:
     QAccessible::State state() const override;
 
 private:
+    QString Said() const;
     void Withdraw();
 
-    QString said_;
+    const AnnouncementSlots& slots_;
+    std::size_t slot_;
     QTimer withdraw_;
 };

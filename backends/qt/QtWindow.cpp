@@ -7,6 +7,7 @@
 #include "QtLabelAccessible.h"
 #include "components/TButton.h"
 #include "components/TForm.h"
+#include "components/SystemCalls.h"
 #include "components/TLabel.h"
 
 #include <QCloseEvent>
@@ -69,9 +70,8 @@ void QtWindow::AddAccessibles()
             accessibleChildren_.push_back(accessible);
         }
     }
-    constexpr std::size_t kAnnouncements = 32; // more than a run makes
-    for (std::size_t i = 0; i < kAnnouncements; ++i) {
-        auto* announcement = new QtAnnouncementAccessible(*this);
+    for (std::size_t slot = 0; slot < AnnouncementSlots::kSlots; ++slot) {
+        auto* announcement = new QtAnnouncementAccessible(*this, announcementSlots_, slot);
         Register(announcement);
         announcements_.push_back(announcement);
         accessibleChildren_.push_back(announcement);
@@ -135,8 +135,7 @@ void QtWindow::ControlChanged(TControl& control)
 // A label's own text events are not enough: Orca presents none for a label.
 void QtWindow::Announce(const std::string& said)
 {
-    announcements_[nextAnnouncement_]->Announce(QString::fromStdString(said));
-    nextAnnouncement_ = (nextAnnouncement_ + 1) % announcements_.size();
+    announcements_[announcementSlots_.Add(said, GetTickCount())]->Announced();
 }
 
 QtLabelAccessible* QtWindow::AccessibleOf(const TControl& control) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/backend/AnnouncementSlots.h"
 #include "components/backend/NativeWindow.h"
 
 #include <QAccessible>
@@ -66,9 +67,7 @@ private:
     // The parts below are owned by Qt's registry, under these ids.
     std::vector<QAccessible::Id> registered_;
     std::vector<LabelAccessible> labelAccessibles_;
-    // One for each of the latest announcements, taken in turn: a screen reader reads a
-    // notification's text after it has shown, by which time the next may be due.
-    std::vector<QtAnnouncementAccessible*> announcements_;
-    std::size_t nextAnnouncement_ = 0;
+    AnnouncementSlots announcementSlots_;
+    std::vector<QtAnnouncementAccessible*> announcements_; // one for each slot
     std::vector<QAccessibleInterface*> accessibleChildren_;
 };

@@ -58,11 +58,8 @@ void Win32WindowAccessible::Disconnect()
 
 void Win32WindowAccessible::Announce(const std::string& said)
 {
-    const std::size_t slot = nextAnnouncement_;
-    nextAnnouncement_ = (nextAnnouncement_ + 1) % kAnnouncements;
-    announcements_[slot] = Wide(said);
+    const std::size_t slot = announcements_.Add(said, GetTickCount());
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
 }
 
 long Win32WindowAccessible::AnnouncementId(std::size_t slot) const
@@ -89,8 +86,8 @@ Win32WindowAccessible::Child Win32WindowAccessible::ChildOf(const VARIANT& child
             return {Part::Label, control};
         return {Part::None};
     }
-    if (index - controls.size() < kAnnouncements)
-        return {Part::Announcement, nullptr, nullptr, &announcements_[index - controls.size()]};
+    if (index - controls.size() < AnnouncementSlots::kSlots)
+        return {Part::Announcement, nullptr, nullptr, index - controls.size()};
     return {Part::None};
 }
 
@@ -166,7 +163,7 @@ HRESULT Win32WindowAccessible::get_accName(VARIANT child, BSTR* name)
     case Part::Label:
         return ReturnText(Wide(part.control->Caption()), name);
     case Part::Announcement:
-        return ReturnText(*part.announcement, name);
+        return ReturnText(Wide(announcements_.Text(part.slot, GetTickCount())), name);
     default:
         return E_INVALIDARG;
     }

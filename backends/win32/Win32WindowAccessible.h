@@ -1,9 +1,10 @@
 #pragma once
 
+#include "components/backend/AnnouncementSlots.h"
+
 #include <windows.h>
 #include <oleacc.h>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,9 +15,9 @@ class TForm;
 
 // The window's client area as a screen reader sees it through Active Accessibility: the form's
 // controls in their order as its children (a painted label as static text named by its caption,
-// a button as its own window's object) and, outside that list, the window's latest
-// announcements, each under the child id of the events that raised it, so that a reader that
-// asks for the text after the next announcement still gets its own.
+// a button as its own window's object) and, outside that list, the window's announcement slots,
+// each under the child id of the event that raised it, so that a reader that asks for the text
+// after the next announcement still gets its own.
 class Win32WindowAccessible final : public IAccessible {
 public:
     // What the window knows of the form's controls beyond the form itself.
@@ -31,7 +32,7 @@ public:
     // The window is going: every later call from a client fails, and the window's own
     // reference goes.
     void Disconnect();
-    // Raises the events of a live region and of a name change for `said`.
+    // Raises the event of a live region for `said`: Active Accessibility's readers' one path.
     void Announce(const std::string& said);
 
     // IUnknown
@@ -77,7 +78,7 @@ private:
         Part part;
         const TControl* control = nullptr;
         HWND window = nullptr; // of a control with one
-        const std::wstring* announcement = nullptr;
+        std::size_t slot = 0; // of an announcement
     };
     Child ChildOf(const VARIANT& child) const;
     long AnnouncementId(std::size_t slot) const;
@@ -90,7 +91,5 @@ private:
     HWND hwnd_;
     Controls controls_;
     IAccessible* standard_ = nullptr; // the system's object of the client area, for the rest
-    static constexpr std::size_t kAnnouncements = 32; // more than a run makes
-    std::array<std::wstring, kAnnouncements> announcements_;
-    std::size_t nextAnnouncement_ = 0;
+    AnnouncementSlots announcements_;
 };

@@ -17,7 +17,10 @@ public:
     // The control's caption, size or enabled state changed: show the new state before returning.
     virtual void ControlChanged(TControl& control) = 0;
 
-    // Has screen readers say `said` once, as a notification of the window's, leaving no trace.
+    // Has screen readers say `said` once, as a notification of the window's: one notification on
+    // each path the platform's readers take, never two for one text on the same path. A reader
+    // that reads the text after its notification finds it as AnnouncementSlots keeps it (a slot
+    // of its own, for AnnouncementSlots::kReadableMs); then the window shows no trace of it.
     virtual void Announce(const std::string& said) = 0;
 
     // The form moved its focus (TForm::ActiveControl, nullptr for the window itself); the

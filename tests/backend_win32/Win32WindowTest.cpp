@@ -48,11 +48,14 @@ TEST_F(Win32WindowTest, ActivationGivesTheFocusToStartOrElseToTheWindow)
 }
 
 std::vector<LONG> announcedChildren;
+std::vector<LONG> renamedChildren;
 
-void CALLBACK OnLiveRegion(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG child, DWORD, DWORD)
+void CALLBACK OnAnnouncementEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD, DWORD)
 {
-    if (object == OBJID_CLIENT)
+    if (object == OBJID_CLIENT && event == EVENT_OBJECT_LIVEREGIONCHANGED)
         announcedChildren.push_back(child);
+    if (object == OBJID_CLIENT && event == EVENT_OBJECT_NAMECHANGE)
+        renamedChildren.push_back(child);
 }
 
 std::wstring NameOf(IAccessible& object, LONG child)
@@ -69,8 +72,9 @@ std::wstring NameOf(IAccessible& object, LONG child)
 }
 
 // The window's object as a screen reader gets it: the labels by their captions, START as its own
-// window, and each announcement of a whole run under a child of its own, still readable when the
-// reader gets to it only after the run.
+// window, and each announcement of a whole run under a child of its own, raised once (a live
+// region's event, no name change besides, which readers would say again) and still readable
+// when the reader gets to it only after the run.
 TEST_F(Win32WindowTest, ScreenReadersReadTheLabelsAndEveryAnnouncementOfARun)
 {
     IAccessible* client = nullptr;
@@ -91,8 +95,9 @@ TEST_F(Win32WindowTest, ScreenReadersReadTheLabelsAndEveryAnnouncementOfARun)
         button->Release();
 
     announcedChildren.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
-                                               OnLiveRegion, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    renamedChildren.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                                               OnAnnouncementEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
     std::vector<std::wstring> expected;
     std::string typed;
@@ -115,6 +120,7 @@ TEST_F(Win32WindowTest, ScreenReadersReadTheLabelsAndEveryAnnouncementOfARun)
     for (const LONG child : announcedChildren)
         read.push_back(NameOf(*client, child));
     EXPECT_EQ(read, expected);
+    EXPECT_EQ(renamedChildren, std::vector<LONG>{}) << "an announcement said twice";
     client->get_accChildCount(&count);
     EXPECT_EQ(count, 7) << "announcements are no part of what the window shows";
     client->Release();

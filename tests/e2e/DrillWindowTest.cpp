@@ -672,8 +672,8 @@ TEST_F(DrillWindowOnWindows, OnWindowsAScreenReaderReadsTheLabelsAndHearsTheRun)
     const auto handled = [&](std::size_t count) {
         return XSession::PollUntil(10s, [&] {
             const ProbeLog log(ReadFile(logFile));
-            return log.live.size() >= count && log.named.size() >= count &&
-                log.trees.size() > log.treeAfterLive[count - 1] && log.trees[log.treeAfterLive[count - 1]].size() == 7;
+            return log.live.size() >= count && log.trees.size() > log.treeAfterLive[count - 1] &&
+                log.trees[log.treeAfterLive[count - 1]].size() == 7;
         });
     };
     // The listing after M is made before another key could change the progress line.
@@ -718,7 +718,7 @@ TEST_F(DrillWindowOnWindows, OnWindowsAScreenReaderReadsTheLabelsAndHearsTheRun)
         expected.emplace_back(1, letter);
     ASSERT_EQ(log.live.size(), expected.size() + 1) << ReadFile(logFile);
     EXPECT_EQ(std::vector<std::string>(log.live.begin(), log.live.end() - 1), expected);
-    EXPECT_EQ(log.named, log.live) << "the name changes name what the live region says";
+    EXPECT_EQ(log.named, std::vector<std::string>{}) << "a name change says again what the live region says";
     const std::string& end = log.live.back();
     const std::string prefix = "Z 終了。掛かった時間 ", suffix = " 秒";
     ASSERT_TRUE(end.starts_with(prefix) && end.ends_with(suffix)) << end;
