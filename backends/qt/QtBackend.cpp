@@ -7,57 +7,18 @@
 #include "components/TApplication.h"
 
 #include <QMessageBox>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <ctime>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int sessionEndPipe[2] = {-1, -1};
-
-void OnSessionSignal(int)
-{
-    const char byte = 0;
-    [[maybe_unused]] const auto written = write(sessionEndPipe[1], &byte, 1);
-}
-
-} // namespace
 
 QtBackend::QtBackend(int& argc, char** argv)
     : faceChoice_(std::async(std::launch::async, &QtFonts::ChooseFaces)), application_(argc, argv),
-      fonts_(faceChoice_.get())
+      fonts_(faceChoice_.get()), sessionEnd_([] { Application->Terminate(); })
 {
     // The form decides when the program ends, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     QAccessible::installFactory(QtAccessibleFactory);
-    EndOnSessionSignals();
-}
-
-QtBackend::~QtBackend()
-{
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
-    for (int& end : sessionEndPipe) {
-        if (end >= 0)
-            close(end);
-        end = -1;
-    }
-}
-
-// A logout or shutdown sends SIGTERM or SIGHUP: the loop ends as at the session manager's quit
-// request, without closing the form.
-void QtBackend::EndOnSessionSignals()
-{
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sessionEndPipe) != 0)
-        return;
-    sessionEnd_ = std::make_unique<QSocketNotifier>(sessionEndPipe[0], QSocketNotifier::Read);
-    QObject::connect(sessionEnd_.get(), &QSocketNotifier::activated, [] { Application->Terminate(); });
+    // The session's end closes no form: the loop ends as at a logout's signal.
     QObject::connect(&application_, &QGuiApplication::commitDataRequest, [] { Application->Terminate(); });
-    std::signal(SIGTERM, OnSessionSignal);
-    std::signal(SIGHUP, OnSessionSignal);
 }
 
 std::uint32_t QtBackend::TickCount()

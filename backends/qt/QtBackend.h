@@ -3,6 +3,7 @@
 #include "QtDestroyedWindows.h"
 #include "QtFonts.h"
 #include "QtKeyboardLayout.h"
+#include "QtSessionEnd.h"
 #include "components/backend/Backend.h"
 
 #include <QApplication>
@@ -11,13 +12,10 @@
 #include <memory>
 #include <vector>
 
-class QSocketNotifier;
-
 // The component layer on Qt 6 Widgets.
 class QtBackend : public TBackend {
 public:
     QtBackend(int& argc, char** argv);
-    ~QtBackend() override;
 
     std::uint32_t TickCount() override;
     void Beep(std::uint32_t type) override;
@@ -30,8 +28,6 @@ public:
     void Quit() override;
 
 private:
-    void EndOnSessionSignals();
-
     // fontconfig reads its configuration and caches in about 10 ms, the longest step before the
     // window is shown: read, and the faces chosen from it, beside Qt's own start-up instead of at
     // the first face asked for.
@@ -40,5 +36,5 @@ private:
     QtFonts fonts_;
     QtKeyboardLayout keyboard_;
     QtDestroyedWindows destroyedWindows_;
-    std::unique_ptr<QSocketNotifier> sessionEnd_;
+    QtSessionEnd sessionEnd_;
 };
