@@ -1,6 +1,7 @@
 #include "components/backend/PlatformBackend.h"
 
 #include "QtBackend.h"
+#include "QtPlatformChoice.h"
 #include "components/Errors.h"
 #include "components/TApplication.h"
 
@@ -20,32 +21,12 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-bool DisplayReachable()
+bool DisplayReachable(const std::string& display)
 {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return reachable;
-}
-
-struct Platform {
-    std::string name; // Qt's
-    bool displayReachable;
-};
-
-// X11 (XWayland on a Wayland desktop) unless the user chose: window placement and the bell work
-// there. A Wayland session without XWayland gets Wayland itself. Only X is asked whether its
-// display answers, once; Qt's other platforms say so as they start.
-Platform ChoosePlatform()
-{
-    const std::string chosen = Environment("QT_QPA_PLATFORM");
-    if (!chosen.empty())
-        return {chosen, !chosen.starts_with("xcb") || DisplayReachable()};
-    if (DisplayReachable())
-        return {"xcb", true};
-    if (!Environment("WAYLAND_DISPLAY").empty())
-        return {"wayland", true};
-    return {"xcb", false};
 }
 
 // Whether Qt would load GTK for its platform theme: on the desktops it takes for GTK-based, by
@@ -100,10 +81,10 @@ std::unique_ptr<TBackend> StartQt(int& argc, char** argv)
 
 std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
 {
-    const Platform platform = ChoosePlatform();
+    const QtPlatformChoice platform = ChooseQtPlatform(argc, argv, Environment, DisplayReachable);
     if (!platform.displayReachable)
-        throw Exception("ディスプレイ \"" + Environment("DISPLAY") + "\" に接続できません");
-    setenv("QT_QPA_PLATFORM", platform.name.c_str(), 1);
+        throw Exception("ディスプレイ \"" + platform.display + "\" に接続できません");
+    setenv("QT_QPA_PLATFORM", platform.platform.c_str(), 1);
     // A window this small gains nothing from shared-memory flushes, and each one costs a wake-up
     // to collect the server's completion event: without them a tick is one wake-up, not four.
     setenv("QT_XCB_NO_MITSHM", "1", 0);

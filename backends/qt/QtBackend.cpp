@@ -16,6 +16,8 @@ QtBackend::QtBackend(int& argc, char** argv)
 {
     // The form decides when the program ends, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Wayland's app id, which the desktop matches to the program's desktop entry.
+    QGuiApplication::setDesktopFileName(HORUNEMA_APP_ID);
     QAccessible::installFactory(QtAccessibleFactory);
     // The session's end closes no form: the loop ends as at a logout's signal.
     QObject::connect(&application_, &QGuiApplication::commitDataRequest, [] { Application->Terminate(); });
