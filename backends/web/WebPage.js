@@ -1,0 +1,203 @@
+// The page side of the web backend: the window as DOM, the beep, text measurement and the error
+// box. WebPage.h declares these for the C++ side; strings arrive as UTF-8 pointers.
+mergeInto(LibraryManager.library, {
+    $HorunemaPage: {
+        host: null,
+        window: null,
+        parts: [],
+        status: null,
+        measurer: null,
+        audio: null,
+        text: function(pointer) { return UTF8ToString(pointer); },
+    },
+
+    horunema_page_has_host__deps: ['$HorunemaPage'],
+    horunema_page_has_host: function() {
+        HorunemaPage.host = document.getElementById('horunema');
+        return HorunemaPage.host ? 1 : 0;
+    },
+
+    horunema_page_open__deps: ['$HorunemaPage'],
+    horunema_page_open: function(caption, width, height, background, family, size, color) {
+        var page = HorunemaPage;
+        document.title = page.text(caption);
+        var window = document.createElement('div');
+        window.className = 'window';
+        // Screen readers pass every key to an application: a reader's own letter keys would
+        // otherwise take the drill's.
+        window.setAttribute('role', 'application');
+        window.setAttribute('aria-label', page.text(caption));
+        window.tabIndex = -1;
+        window.hidden = true;
+        window.style.width = width + 'px';
+        window.style.height = height + 'px';
+        window.style.background = page.text(background);
+        window.style.color = page.text(color);
+        window.style.fontFamily = page.text(family);
+        window.style.fontSize = size + 'px';
+        // A click beside the button leaves the focus where it is, as on the desktop.
+        window.addEventListener('mousedown', function(event) {
+            if (event.target.tagName !== 'BUTTON')
+                event.preventDefault();
+        });
+        var status = document.createElement('div');
+        status.className = 'announcements';
+        status.setAttribute('role', 'status');
+        status.setAttribute('aria-live', 'polite');
+        window.appendChild(status);
+        page.host.appendChild(window);
+        page.window = window;
+        page.status = status;
+    },
+
+    horunema_page_add_label__deps: ['$HorunemaPage', 'horunema_page_update'],
+    horunema_page_add_label: function(left, top, width, height, text, family, size, color, background, fixedColors, name) {
+        var page = HorunemaPage;
+        var label = document.createElement('div');
+        label.className = 'label';
+        if (page.text(name)) {
+            label.setAttribute('role', 'group');
+            label.setAttribute('aria-label', page.text(name));
+        }
+        label.style.left = left + 'px';
+        label.style.top = top + 'px';
+        label.style.fontFamily = page.text(family);
+        label.style.fontSize = size + 'px';
+        label.style.color = page.text(color);
+        label.style.background = page.text(background);
+        // Colours of the design's own, not the system's, stay under forced colours too.
+        if (fixedColors)
+            label.style.forcedColorAdjust = 'none';
+        // One text node for the label's life: readers and tests follow the same node.
+        label.appendChild(document.createTextNode(''));
+        page.window.insertBefore(label, page.status);
+        page.parts.push(label);
+        _horunema_page_update(page.parts.length - 1, text, width, height, 1);
+        return page.parts.length - 1;
+    },
+
+    horunema_page_add_button__deps: ['$HorunemaPage'],
+    horunema_page_add_button: function(left, top, width, height, text, family, size, clicked, userData) {
+        var page = HorunemaPage;
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.style.left = left + 'px';
+        button.style.top = top + 'px';
+        button.style.fontFamily = page.text(family);
+        button.style.fontSize = size + 'px';
+        button.appendChild(document.createTextNode(''));
+        // Keys never click it here (the form has Enter and Space); a pointer or a screen reader's
+        // action does.
+        button.addEventListener('click', function() {
+            {{{ makeDynCall('vi', 'clicked') }}}(userData);
+        });
+        page.window.insertBefore(button, page.status);
+        page.parts.push(button);
+        return page.parts.length - 1;
+    },
+
+    horunema_page_update__deps: ['$HorunemaPage'],
+    horunema_page_update: function(index, text, width, height, enabled) {
+        var part = HorunemaPage.parts[index];
+        var caption = HorunemaPage.text(text);
+        if (part.firstChild.data !== caption)
+            part.firstChild.data = caption;
+        part.style.width = width + 'px';
+        part.style.height = height + 'px';
+        if (part.tagName === 'BUTTON')
+            part.disabled = !enabled;
+    },
+
+    horunema_page_focus__deps: ['$HorunemaPage'],
+    horunema_page_focus: function(index) {
+        var page = HorunemaPage;
+        var target = index < 0 ? page.window : page.parts[index];
+        // The focus cue shows whatever moved the focus, as the desktop's does.
+        target.focus({focusVisible: true, preventScroll: true});
+    },
+
+    horunema_page_show__deps: ['$HorunemaPage'],
+    horunema_page_show: function(visible) {
+        HorunemaPage.window.hidden = !visible;
+    },
+
+    horunema_page_announce__deps: ['$HorunemaPage'],
+    horunema_page_announce: function(text) {
+        // A new node for each: a live region reads what is added, also the same words twice.
+        var status = HorunemaPage.status;
+        var said = document.createElement('p');
+        said.textContent = HorunemaPage.text(text);
+        status.appendChild(said);
+        while (status.childNodes.length > 1)
+            status.removeChild(status.firstChild);
+    },
+
+    horunema_page_measure__deps: ['$HorunemaPage'],
+    horunema_page_measure: function(family, size, text) {
+        var page = HorunemaPage;
+        if (!page.measurer)
+            page.measurer = document.createElement('canvas').getContext('2d');
+        page.measurer.font = size + 'px ' + page.text(family);
+        return Math.ceil(page.measurer.measureText(page.text(text)).width);
+    },
+
+    horunema_page_beep__deps: ['$HorunemaPage'],
+    horunema_page_beep: function() {
+        var page = HorunemaPage;
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context)
+            return;
+        if (!page.audio)
+            page.audio = new Context();
+        var audio = page.audio;
+        if (audio.state === 'suspended')
+            audio.resume();
+        var now = audio.currentTime;
+        var tone = audio.createOscillator();
+        var volume = audio.createGain();
+        tone.frequency.value = 880;
+        volume.gain.setValueAtTime(0.2, now);
+        volume.gain.exponentialRampToValueAtTime(0.001, now + 0.15);
+        tone.connect(volume);
+        volume.connect(audio.destination);
+        tone.start(now);
+        tone.stop(now + 0.15);
+    },
+
+    horunema_page_show_error__deps: ['$HorunemaPage'],
+    horunema_page_show_error: function(title, text) {
+        var box = document.createElement('dialog');
+        box.className = 'error';
+        box.setAttribute('role', 'alertdialog');
+        box.setAttribute('aria-label', HorunemaPage.text(title));
+        var caption = document.createElement('h1');
+        caption.textContent = HorunemaPage.text(title);
+        var message = document.createElement('p');
+        message.textContent = HorunemaPage.text(text);
+        var ok = document.createElement('button');
+        ok.type = 'button';
+        ok.textContent = 'OK';
+        ok.addEventListener('click', function() {
+            box.close();
+        });
+        box.append(caption, message, ok);
+        box.addEventListener('close', function() {
+            box.remove();
+        });
+        // Its keys are its own, as a modal box's.
+        box.addEventListener('keydown', function(event) {
+            event.stopPropagation();
+        });
+        box.addEventListener('keyup', function(event) {
+            event.stopPropagation();
+        });
+        document.body.appendChild(box);
+        box.showModal();
+    },
+
+    horunema_page_on_close: function(closing, userData) {
+        window.addEventListener('pagehide', function() {
+            {{{ makeDynCall('vi', 'closing') }}}(userData);
+        });
+    },
+});

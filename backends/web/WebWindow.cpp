@@ -1,0 +1,147 @@
+#include "WebWindow.h"
+
+#include "WebColors.h"
+#include "WebFonts.h"
+#include "WebPage.h"
+#include "components/TButton.h"
+#include "components/TForm.h"
+#include "components/TLabel.h"
+
+#include <algorithm>
+
+namespace {
+
+TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& event)
+{
+    TShiftState shift;
+    if (event.shiftKey)
+        shift.Include(ssShift);
+    if (event.ctrlKey)
+        shift.Include(ssCtrl);
+    if (event.altKey)
+        shift.Include(ssAlt);
+    return shift;
+}
+
+} // namespace
+
+WebWindow::WebWindow(TForm& form) : form_(form)
+{
+    horunema_page_open(form.Caption().c_str(), form.ClientWidth(), form.ClientHeight(), CssColor(form.Color()),
+                       CssFontFamily(form.Font()).c_str(), form.Font().Height, CssColor(form.Font().Color));
+    for (TControl* control : form.Controls()) {
+        const std::string family = CssFontFamily(control->Font());
+        int index = -1;
+        if (auto* button = dynamic_cast<TButton*>(control)) {
+            index = horunema_page_add_button(control->Left(), control->Top(), control->Width(), control->Height(),
+                                             control->Caption().c_str(), family.c_str(), control->Font().Height,
+                                             &WebWindow::OnButtonClicked, button);
+        } else if (dynamic_cast<TLabel*>(control)) {
+            index = horunema_page_add_label(control->Left(), control->Top(), control->Width(), control->Height(),
+                                            control->Caption().c_str(), family.c_str(), control->Font().Height,
+                                            CssColor(control->Font().Color), CssColor(control->Color()),
+                                            !IsSystemColor(control->Font().Color) && !IsSystemColor(control->Color()),
+                                            control->AccessibleName().c_str());
+        }
+        if (index >= 0) {
+            parts_.push_back({control, index});
+            Update(parts_.back());
+        }
+    }
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyUp);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnFocus);
+    horunema_page_on_close(&WebWindow::OnClosing, &form_);
+}
+
+WebWindow::~WebWindow()
+{
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+}
+
+void WebWindow::Show()
+{
+    horunema_page_show(1);
+    // Shown is active: the page is what its user is looking at.
+    form_.HandleActivate();
+}
+
+void WebWindow::Hide()
+{
+    horunema_page_show(0);
+}
+
+void WebWindow::ControlChanged(TControl& control)
+{
+    const auto part = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.control == &control; });
+    if (part != parts_.end())
+        Update(*part);
+}
+
+void WebWindow::Update(const Part& part)
+{
+    const TControl& control = *part.control;
+    horunema_page_update(part.index, control.Caption().c_str(), control.Width(), control.Height(), control.Enabled());
+}
+
+void WebWindow::Announce(const std::string& said)
+{
+    horunema_page_announce(said.c_str());
+}
+
+void WebWindow::FocusChanged()
+{
+    const TWinControl* active = form_.ActiveControl();
+    const auto part = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.control == active; });
+    horunema_page_focus(part != parts_.end() ? part->index : -1);
+}
+
+// The browser's shortcuts stay its own: keys with Ctrl, Alt or Meta held (which still reach the
+// drill: Alt with a letter counts), Escape and the function keys. Tab leaves the page only from
+// the button, as from a page's last control: never during a run.
+bool WebWindow::BrowserKeepsDefault(const EmscriptenKeyboardEvent& event, bool fromButton) const
+{
+    if (event.ctrlKey || event.altKey || event.metaKey)
+        return true;
+    const std::string_view code = event.code;
+    if (code == "Escape" || (code.size() >= 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9'))
+        return true;
+    return code == "Tab" && fromButton;
+}
+
+EM_BOOL WebWindow::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self)
+{
+    auto& window = *static_cast<WebWindow*>(self);
+    const bool fromButton = window.form_.ActiveControl() != nullptr;
+    if (const auto code = window.keys_.VirtualKeyCode(event->key, event->code))
+        window.form_.HandleKeyDown(*code, ShiftStateOf(*event));
+    return !window.BrowserKeepsDefault(*event, fromButton);
+}
+
+EM_BOOL WebWindow::OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* self)
+{
+    auto& window = *static_cast<WebWindow*>(self);
+    if (const auto code = window.keys_.VirtualKeyCode(event->key, event->code))
+        window.form_.HandleKeyUp(*code, ShiftStateOf(*event));
+    return !window.BrowserKeepsDefault(*event, window.form_.ActiveControl() != nullptr);
+}
+
+// Coming back to the page's tab or window is the window's activation on the desktop.
+EM_BOOL WebWindow::OnFocus(int, const EmscriptenFocusEvent*, void* self)
+{
+    static_cast<WebWindow*>(self)->form_.HandleActivate();
+    return false;
+}
+
+void WebWindow::OnButtonClicked(void* button)
+{
+    auto& control = *static_cast<TButton*>(button);
+    control.Parent().HandleMouseClick(control);
+}
+
+void WebWindow::OnClosing(void* form)
+{
+    static_cast<TForm*>(form)->HandleCloseRequest();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "WebKeyMap.h"
+#include "components/backend/NativeWindow.h"
+
+#include <emscripten/html5.h>
+
+#include <string>
+#include <vector>
+
+class TControl;
+class TForm;
+
+// A form as DOM in the page: a fixed 336 × 207 box of labels as text and buttons as <button>s,
+// at the design's places in CSS pixels. Every key goes to the form, which applies the focus and
+// dialog-key rules; the browser keeps only its own shortcuts.
+class WebWindow : public TNativeWindow {
+public:
+    explicit WebWindow(TForm& form);
+    ~WebWindow() override;
+
+    void Show() override;
+    void Hide() override;
+    void ControlChanged(TControl& control) override;
+    void Announce(const std::string& said) override;
+    void FocusChanged() override;
+
+private:
+    struct Part {
+        TControl* control;
+        int index; // in the page
+    };
+    void Update(const Part& part);
+    bool BrowserKeepsDefault(const EmscriptenKeyboardEvent& event, bool fromButton) const;
+
+    static EM_BOOL OnKeyDown(int type, const EmscriptenKeyboardEvent* event, void* self);
+    static EM_BOOL OnKeyUp(int type, const EmscriptenKeyboardEvent* event, void* self);
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* event, void* self);
+    static void OnButtonClicked(void* button);
+    static void OnClosing(void* self);
+
+    TForm& form_;
+    WebKeyMap keys_;
+    std::vector<Part> parts_;
+};
