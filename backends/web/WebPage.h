@@ -14,7 +14,8 @@ void horunema_page_update(int index, const char* text, int width, int height, in
 // -1: the window itself.
 void horunema_page_focus(int index);
 void horunema_page_show(int visible);
-void horunema_page_announce(const char* text);
+// Into the live region's `slot`, for `readableMs`.
+void horunema_page_announce(const char* text, int slot, int readableMs);
 double horunema_page_measure(const char* family, int size, const char* text);
 void horunema_page_beep();
 void horunema_page_show_error(const char* title, const char* text);

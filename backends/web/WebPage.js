@@ -122,14 +122,17 @@ mergeInto(LibraryManager.library, {
     },
 
     horunema_page_announce__deps: ['$HorunemaPage'],
-    horunema_page_announce: function(text) {
-        // A new node for each: a live region reads what is added, also the same words twice.
+    horunema_page_announce: function(text, slot, readableMs) {
+        // A new node each time: a live region reads what is added, the same words again too.
         var status = HorunemaPage.status;
+        while (status.childNodes.length <= slot)
+            status.appendChild(document.createElement('div'));
         var said = document.createElement('p');
         said.textContent = HorunemaPage.text(text);
-        status.appendChild(said);
-        while (status.childNodes.length > 1)
-            status.removeChild(status.firstChild);
+        status.childNodes[slot].replaceChildren(said);
+        setTimeout(function() {
+            said.remove();
+        }, readableMs);
     },
 
     horunema_page_measure__deps: ['$HorunemaPage'],

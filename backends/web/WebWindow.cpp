@@ -7,6 +7,8 @@
 #include "components/TForm.h"
 #include "components/TLabel.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 
 namespace {
@@ -88,7 +90,8 @@ void WebWindow::Update(const Part& part)
 
 void WebWindow::Announce(const std::string& said)
 {
-    horunema_page_announce(said.c_str());
+    const std::size_t slot = announcements_.Add(said, static_cast<std::uint32_t>(emscripten_get_now()));
+    horunema_page_announce(said.c_str(), static_cast<int>(slot), static_cast<int>(AnnouncementSlots::kReadableMs));
 }
 
 void WebWindow::FocusChanged()

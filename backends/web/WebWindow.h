@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WebKeyMap.h"
+#include "components/backend/AnnouncementSlots.h"
 #include "components/backend/NativeWindow.h"
 
 #include <emscripten/html5.h>
@@ -42,4 +43,5 @@ private:
     TForm& form_;
     WebKeyMap keys_;
     std::vector<Part> parts_;
+    AnnouncementSlots announcements_;
 };
