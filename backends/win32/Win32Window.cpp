@@ -43,18 +43,31 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32Startu
 {
     // Made as the design is at 96 ppi to learn its monitor's density, then laid out for that one.
     const RECT designed = Frame(Win32Dpi());
-    hwnd_ = CreateWindowExW(kExStyle, kClassName, Wide(form.Caption()).c_str(), kStyle, form.Left(), form.Top(),
-                            designed.right - designed.left, designed.bottom - designed.top, owner, nullptr,
-                            GetModuleHandleW(nullptr), this);
+    // FormProc takes the handle as the window is made: from then on this owns it.
+    CreateWindowExW(kExStyle, kClassName, Wide(form.Caption()).c_str(), kStyle, form.Left(), form.Top(),
+                    designed.right - designed.left, designed.bottom - designed.top, owner, nullptr,
+                    GetModuleHandleW(nullptr), this);
     if (!hwnd_)
         throw Exception("ウィンドウを作成できません");
+    // Should a later step throw, no destructor runs: the window and its buttons must not outlive
+    // this, nor call it while they go.
+    try {
+        Fill();
+    } catch (...) {
+        Destroy();
+        throw;
+    }
+}
+
+void Win32Window::Fill()
+{
     dpi_ = Win32Dpi::Of(hwnd_);
     fonts_.SetDpi(dpi_);
     // A dialog frame's window menu: move and close only.
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
         DeleteMenu(menu, command, MF_BYCOMMAND);
-    for (TControl* control : form.Controls()) {
+    for (TControl* control : form_.Controls()) {
         if (auto* button = dynamic_cast<TButton*>(control))
             AddButton(*button);
     }
@@ -63,19 +76,31 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32Startu
                                              }};
     for (const Button& button : buttons_)
         controls.windows.emplace_back(button.control, button.hwnd);
-    accessibility_ = std::make_unique<Win32Accessibility>(form, hwnd_, std::move(controls));
+    accessibility_ = std::make_unique<Win32Accessibility>(form_, hwnd_, std::move(controls));
     // Where Windows would put the design's window, were the program not aware of the density.
     RECT frame = Frame(dpi_);
-    OffsetRect(&frame, dpi_.Scale(form.Left()) - frame.left, dpi_.Scale(form.Top()) - frame.top);
+    OffsetRect(&frame, dpi_.Scale(form_.Left()) - frame.left, dpi_.Scale(form_.Top()) - frame.top);
     LayOut(frame);
     DetachInputContext(hwnd_);
 }
 
 Win32Window::~Win32Window()
 {
+    Destroy();
+}
+
+void Win32Window::Destroy()
+{
     startupShow_.Forget(hwnd_);
     accessibility_.reset();
-    DestroyWindow(hwnd_);
+    const HWND hwnd = std::exchange(hwnd_, nullptr);
+    if (!hwnd)
+        return; // the system has destroyed it
+    // Nothing of the destruction reaches this: the form and its buttons go to the system's procedures.
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    for (const Button& button : buttons_)
+        RemovePropW(button.hwnd, kOwner);
+    DestroyWindow(hwnd);
 }
 
 void Win32Window::AddButton(TButton& button)
@@ -86,11 +111,11 @@ void Win32Window::AddButton(TButton& button)
                                       GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
         throw Exception("ボタンを作成できません");
+    buttons_.push_back({&button, hwnd});
     // Its keys go to the form first; only what the form lets through reaches the control.
     SetPropW(hwnd, kOwner, this);
     SetPropW(hwnd, kOriginalProc,
              reinterpret_cast<HANDLE>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc))));
-    buttons_.push_back({&button, hwnd});
     SyncButton(buttons_.back());
 }
 
@@ -208,12 +233,19 @@ LRESULT CALLBACK Win32Window::ButtonProc(HWND hwnd, UINT message, WPARAM wParam,
 LRESULT CALLBACK Win32Window::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* created = static_cast<Win32Window*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
     auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!window || window->hwnd_ != hwnd)
+    if (!window)
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Destroyed by the system (its owner went first): the handle is no longer ours.
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        window->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     return window->Handle(message, wParam, lParam);
 }
 

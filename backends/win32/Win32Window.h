@@ -42,6 +42,10 @@ private:
     };
     static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The menu, the buttons, the accessible object and the layout of the window just made.
+    void Fill();
+    // The window and its buttons go, having stopped calling this; nothing is left to destroy.
+    void Destroy();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Key messages of the form and of its buttons; true when the message is used up.
     bool ForwardKey(UINT message, WPARAM wParam);
@@ -56,7 +60,7 @@ private:
     TForm& form_;
     Win32Fonts& fonts_;
     Win32StartupShow& startupShow_;
-    HWND hwnd_ = nullptr;
+    HWND hwnd_ = nullptr; // from WM_NCCREATE to WM_NCDESTROY
     Win32Dpi dpi_;
     std::vector<Button> buttons_;
     std::unique_ptr<Win32Accessibility> accessibility_;

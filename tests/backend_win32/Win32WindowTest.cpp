@@ -1,6 +1,7 @@
 // The Windows backend's form window, made by the program's own start-up.
 #include "backends/win32/Win32Backend.h"
 #include "backends/win32/Win32Window.h"
+#include "components/Errors.h"
 #include "components/TApplication.h"
 #include "components/TScreen.h"
 #include "drill/Unit4.h"
@@ -216,6 +217,32 @@ TEST_F(Win32WindowTest, OnAMoveToAnotherDensityTheDesignIsLaidOutAgain)
         EXPECT_EQ(alphabet.Width, 312) << row.dpi;
         EXPECT_EQ(alphabet.Height, 24) << row.dpi;
     }
+}
+
+// A window whose making fails half-way must go with the half-made object: the start-up failure
+// box that follows runs a message loop, which would deliver the window's messages to freed memory.
+HHOOK refusingButtons = nullptr;
+
+LRESULT CALLBACK RefuseButtons(int code, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t className[16]{};
+    if (code == HCBT_CREATEWND && GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16) &&
+        lstrcmpiW(className, L"BUTTON") == 0)
+        return 1;
+    return CallNextHookEx(refusingButtons, code, wParam, lParam);
+}
+
+TEST(Win32WindowStartUp, AWindowThatCouldNotBeFilledGoesWithTheFailure)
+{
+    Win32Backend backend;
+    TScreen screen;
+    TApplication application{backend};
+    application.CreateForm(Form1);
+    refusingButtons = SetWindowsHookExW(WH_CBT, RefuseButtons, nullptr, GetCurrentThreadId());
+    ASSERT_NE(refusingButtons, nullptr);
+    EXPECT_THROW(Form1->Show(), Exception);
+    UnhookWindowsHookEx(refusingButtons);
+    EXPECT_EQ(FindWindowW(Win32Window::kClassName, nullptr), nullptr) << "the form's window outlived its object";
 }
 
 } // namespace
