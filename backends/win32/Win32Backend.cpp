@@ -148,8 +148,9 @@ LRESULT CALLBACK Win32Backend::ApplicationProc(HWND hwnd, UINT message, WPARAM w
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
-        // Logging off or shutting down: end at once, without closing the form.
-        if (wParam)
+        // Logging off or shutting down: end at once, without closing the form. During the
+        // start-up failure box there is no application to end: the system ends the process.
+        if (wParam && Application)
             Application->Terminate();
         return 0;
     case WM_CLOSE:

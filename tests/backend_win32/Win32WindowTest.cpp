@@ -245,4 +245,16 @@ TEST(Win32WindowStartUp, AWindowThatCouldNotBeFilledGoesWithTheFailure)
     EXPECT_EQ(FindWindowW(Win32Window::kClassName, nullptr), nullptr) << "the form's window outlived its object";
 }
 
+// A log-off while the start-up failure box is open reaches the application's window when there
+// is no application to end.
+TEST(Win32WindowStartUp, TheSessionEndingWithoutAnApplicationEndsNothing)
+{
+    Win32Backend backend;
+    const HWND applicationWindow = FindWindowW(L"HorunemaApplication", nullptr);
+    ASSERT_NE(applicationWindow, nullptr);
+    ASSERT_EQ(Application, nullptr);
+    EXPECT_EQ(SendMessageW(applicationWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(SendMessageW(applicationWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF), 0);
+}
+
 } // namespace
