@@ -11,7 +11,7 @@
 // system has it (Windows 10 1709 and later), the same object as UI Automation sees it, with UI
 // Automation's notifications, which NVDA and Narrator speak. UI Automation is looked up at run
 // time: older systems and Wine lack what it needs, and a program importing it would not start
-// there.
+// there. COM must be started on the thread (Win32ComApartment) for as long as this lives.
 class Win32Accessibility {
 public:
     Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::Controls controls);
@@ -24,15 +24,11 @@ public:
     void Announce(const std::string& said);
 
 private:
-    using ProviderFromIAccessible = HRESULT(WINAPI*)(IAccessible*, long, DWORD, IRawElementProviderSimple**);
-    using ReturnRawElementProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
-    using RaiseNotificationEvent = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
+    struct UiAutomation;
+    static const UiAutomation& Automation();
 
     HWND hwnd_;
     Win32WindowAccessible* accessible_; // holding one reference
-    bool comStarted_ = false;
-    HMODULE automation_ = nullptr;
-    ReturnRawElementProvider returnProvider_ = nullptr;
-    RaiseNotificationEvent raiseNotification_ = nullptr;
+    const UiAutomation& automation_;
     IRawElementProviderSimple* provider_ = nullptr; // only with all of UI Automation's functions
 };

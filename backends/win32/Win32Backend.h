@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Win32ComApartment.h"
 #include "Win32Fonts.h"
 #include "Win32StartupShow.h"
 #include "components/backend/Backend.h"
@@ -31,6 +32,8 @@ public:
 private:
     static LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // First, so that it ends last: the windows' accessible objects are COM's.
+    Win32ComApartment com_;
     // The application's hidden window: it owns the forms, carries the taskbar button with the
     // title and MAINICON, receives the timers and hears of the session's end.
     HWND applicationWindow_ = nullptr;

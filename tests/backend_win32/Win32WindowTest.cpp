@@ -257,4 +257,25 @@ TEST(Win32WindowStartUp, TheSessionEndingWithoutAnApplicationEndsNothing)
     EXPECT_EQ(SendMessageW(applicationWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF), 0);
 }
 
+// COM stays up for the thread and UI Automation's DLL for the process when a window goes: COM
+// would otherwise be shut down under the next window's objects, and the DLL unloaded under
+// COM's.
+TEST(Win32WindowStartUp, AWindowGoingLeavesComAndUiAutomationToTheNext)
+{
+    Win32Backend backend;
+    TScreen screen;
+    {
+        TApplication application{backend};
+        application.CreateForm(Form1);
+        Form1->Show();
+        ASSERT_NE(FindWindowW(Win32Window::kClassName, nullptr), nullptr);
+    }
+    ASSERT_EQ(FindWindowW(Win32Window::kClassName, nullptr), nullptr);
+    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(started, S_FALSE) << "COM was shut down with the window";
+    if (SUCCEEDED(started))
+        CoUninitialize();
+    EXPECT_NE(GetModuleHandleW(L"uiautomationcore.dll"), nullptr);
+}
+
 } // namespace
