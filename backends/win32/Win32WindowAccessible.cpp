@@ -70,7 +70,9 @@ long Win32WindowAccessible::AnnouncementId(std::size_t slot) const
 Win32WindowAccessible::Child Win32WindowAccessible::ChildOf(const VARIANT& child) const
 {
     const long id = ChildId(child);
-    if (!form_ || id < 0)
+    if (!form_)
+        return {Part::Gone};
+    if (id < 0)
         return {Part::None};
     if (id == CHILDID_SELF)
         return {Part::Self};
@@ -149,7 +151,7 @@ HRESULT Win32WindowAccessible::get_accChild(VARIANT child, IDispatch** dispatch)
     case Part::Announcement:
         return S_FALSE; // a simple child, answered here
     default:
-        return E_INVALIDARG;
+        return Refused(part.part);
     }
 }
 
@@ -165,14 +167,15 @@ HRESULT Win32WindowAccessible::get_accName(VARIANT child, BSTR* name)
     case Part::Announcement:
         return ReturnText(Wide(announcements_.Text(part.slot, GetTickCount())), name);
     default:
-        return E_INVALIDARG;
+        return Refused(part.part);
     }
 }
 
 HRESULT Win32WindowAccessible::get_accValue(VARIANT child, BSTR* value)
 {
     *value = nullptr;
-    return ChildOf(child).part == Part::None ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+    const Part part = ChildOf(child).part;
+    return Unknown(part) ? Refused(part) : DISP_E_MEMBERNOTFOUND;
 }
 
 // What the label is, when the design names it: the caption alone may not say ("00.00").
@@ -180,8 +183,8 @@ HRESULT Win32WindowAccessible::get_accDescription(VARIANT child, BSTR* descripti
 {
     *description = nullptr;
     const Child part = ChildOf(child);
-    if (part.part == Part::None)
-        return E_INVALIDARG;
+    if (Unknown(part.part))
+        return Refused(part.part);
     if (part.part != Part::Label || part.control->AccessibleName().empty())
         return S_FALSE;
     return ReturnText(Wide(part.control->AccessibleName()), description);
@@ -191,6 +194,8 @@ HRESULT Win32WindowAccessible::get_accRole(VARIANT child, VARIANT* role)
 {
     VariantInit(role);
     const Part part = ChildOf(child).part;
+    if (Unknown(part))
+        return Refused(part);
     if (part == Part::Self)
         return standard_ ? standard_->get_accRole(child, role) : E_FAIL;
     return ReturnNumber(ROLE_SYSTEM_STATICTEXT, part == Part::Label || part == Part::Announcement, role);
@@ -201,6 +206,8 @@ HRESULT Win32WindowAccessible::get_accState(VARIANT child, VARIANT* state)
 {
     VariantInit(state);
     const Part part = ChildOf(child).part;
+    if (Unknown(part))
+        return Refused(part);
     if (part == Part::Self)
         return standard_ ? standard_->get_accState(child, state) : E_FAIL;
     const bool shown = part == Part::Label && IsWindowVisible(hwnd_);
@@ -211,20 +218,23 @@ HRESULT Win32WindowAccessible::get_accState(VARIANT child, VARIANT* state)
 HRESULT Win32WindowAccessible::get_accHelp(VARIANT child, BSTR* help)
 {
     *help = nullptr;
-    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+    const Part part = ChildOf(child).part;
+    return Unknown(part) ? Refused(part) : S_FALSE;
 }
 
 HRESULT Win32WindowAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic)
 {
     *file = nullptr;
     *topic = -1;
-    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+    const Part part = ChildOf(child).part;
+    return Unknown(part) ? Refused(part) : S_FALSE;
 }
 
 HRESULT Win32WindowAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 {
     *shortcut = nullptr;
-    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+    const Part part = ChildOf(child).part;
+    return Unknown(part) ? Refused(part) : S_FALSE;
 }
 
 HRESULT Win32WindowAccessible::get_accFocus(VARIANT* focus)
@@ -242,12 +252,14 @@ HRESULT Win32WindowAccessible::get_accSelection(VARIANT* selection)
 HRESULT Win32WindowAccessible::get_accDefaultAction(VARIANT child, BSTR* action)
 {
     *action = nullptr;
-    return ChildOf(child).part == Part::None ? E_INVALIDARG : S_FALSE;
+    const Part part = ChildOf(child).part;
+    return Unknown(part) ? Refused(part) : S_FALSE;
 }
 
 HRESULT Win32WindowAccessible::accSelect(long, VARIANT child)
 {
-    return ChildOf(child).part == Part::None ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+    const Part part = ChildOf(child).part;
+    return Unknown(part) ? Refused(part) : DISP_E_MEMBERNOTFOUND;
 }
 
 HRESULT Win32WindowAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child)
@@ -270,20 +282,28 @@ HRESULT Win32WindowAccessible::accLocation(long* left, long* top, long* width, l
     case Part::Announcement:
         return S_FALSE; // nowhere on screen
     default:
-        return E_INVALIDARG;
+        return Refused(part.part);
     }
 }
 
+// Among the form's controls in their order, from the window itself to the first or the last;
+// the rest as the system's object of the client area goes. Announcements are no part of it.
 HRESULT Win32WindowAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
 {
     VariantInit(end);
     const Part from = ChildOf(start).part;
-    if (from == Part::None)
-        return E_INVALIDARG;
+    if (Unknown(from))
+        return Refused(from);
     const long count = static_cast<long>(form_->Controls().size());
-    if (from != Part::Self || (direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD) || count == 0)
-        return from == Part::Self && standard_ ? standard_->accNavigate(direction, start, end) : S_FALSE;
-    return ChildVariant(direction == NAVDIR_FIRSTCHILD ? 1 : count, end);
+    if (from == Part::Self && (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD))
+        return count == 0 ? S_FALSE : ChildVariant(direction == NAVDIR_FIRSTCHILD ? 1 : count, end);
+    if (from == Part::Self)
+        return standard_ ? standard_->accNavigate(direction, start, end) : S_FALSE;
+    const long id = ChildId(start);
+    const long to = direction == NAVDIR_NEXT ? id + 1 : direction == NAVDIR_PREVIOUS ? id - 1 : 0;
+    if (from == Part::Announcement || to < 1 || to > count)
+        return S_FALSE;
+    return ChildVariant(to, end);
 }
 
 // A label under the point, else what the system finds there (the button, the window).
@@ -304,6 +324,16 @@ HRESULT Win32WindowAccessible::accHitTest(long x, long y, VARIANT* child)
         }
     }
     return standard_->accHitTest(x, y, child);
+}
+
+bool Win32WindowAccessible::Unknown(Part part)
+{
+    return part == Part::None || part == Part::Gone;
+}
+
+HRESULT Win32WindowAccessible::Refused(Part part)
+{
+    return part == Part::Gone ? CO_E_OBJNOTCONNECTED : E_INVALIDARG;
 }
 
 HRESULT Win32WindowAccessible::ChildVariant(long id, VARIANT* out) const
@@ -333,5 +363,6 @@ VARIANT Win32WindowAccessible::IdVariant(long id)
 
 HRESULT Win32WindowAccessible::accDoDefaultAction(VARIANT child)
 {
-    return ChildOf(child).part == Part::None ? E_INVALIDARG : DISP_E_MEMBERNOTFOUND;
+    const Part part = ChildOf(child).part;
+    return Unknown(part) ? Refused(part) : DISP_E_MEMBERNOTFOUND;
 }

@@ -29,8 +29,8 @@ public:
     Win32WindowAccessible(const Win32WindowAccessible&) = delete;
     Win32WindowAccessible& operator=(const Win32WindowAccessible&) = delete;
 
-    // The window is going: every later call from a client fails, and the window's own
-    // reference goes.
+    // The window is going: every later call from a client fails with CO_E_OBJNOTCONNECTED, and
+    // the window's own reference goes.
     void Disconnect();
     // Raises the event of a live region for `said`: Active Accessibility's readers' one path.
     void Announce(const std::string& said);
@@ -73,14 +73,19 @@ public:
 private:
     ~Win32WindowAccessible();
 
-    enum class Part { Self, Label, Window, Announcement, None };
+    enum class Part { Self, Label, Window, Announcement, None, Gone };
     struct Child {
         Part part;
         const TControl* control = nullptr;
         HWND window = nullptr; // of a control with one
         std::size_t slot = 0; // of an announcement
     };
+    // Gone for every child once the window is.
     Child ChildOf(const VARIANT& child) const;
+    // No child to answer for: none of that id, or none at all since Disconnect.
+    static bool Unknown(Part part);
+    // The error for such a child.
+    static HRESULT Refused(Part part);
     long AnnouncementId(std::size_t slot) const;
     // The child as a client expects it: by id, or by its object for a control with a window.
     HRESULT ChildVariant(long id, VARIANT* out) const;

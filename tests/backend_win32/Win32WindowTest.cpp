@@ -127,6 +127,44 @@ TEST_F(Win32WindowTest, ScreenReadersReadTheLabelsAndEveryAnnouncementOfARun)
     client->Release();
 }
 
+VARIANT Id(long id)
+{
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+// A tool that walks the window's children goes from the window to its first, then from sibling to
+// sibling to START, which is its own window's object, and no further; and back again.
+TEST_F(Win32WindowTest, ToolsWalkTheWindowsChildrenFromSiblingToSibling)
+{
+    IAccessible* client = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(form, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&client)),
+              S_OK);
+    // Each step's child, by id; 0 for an object of its own, -1 for none.
+    const auto step = [&](long direction, long from) {
+        VARIANT to;
+        const HRESULT result = client->accNavigate(direction, Id(from), &to);
+        const long id = result != S_OK ? -1 : to.vt == VT_I4 ? to.lVal : to.vt == VT_DISPATCH && to.pdispVal ? 0 : -2;
+        VariantClear(&to);
+        return id;
+    };
+    std::vector<long> forward{step(NAVDIR_FIRSTCHILD, CHILDID_SELF)};
+    while (forward.back() > 0)
+        forward.push_back(step(NAVDIR_NEXT, forward.back()));
+    EXPECT_EQ(forward, (std::vector<long>{1, 2, 3, 4, 5, 6, 0}));
+    EXPECT_EQ(step(NAVDIR_NEXT, 7), -1) << "past START";
+    EXPECT_EQ(step(NAVDIR_LASTCHILD, CHILDID_SELF), 0) << "START";
+    std::vector<long> back{7};
+    while (back.back() > 0)
+        back.push_back(step(NAVDIR_PREVIOUS, back.back()));
+    EXPECT_EQ(back, (std::vector<long>{7, 6, 5, 4, 3, 2, 1, -1}));
+    client->Release();
+}
+
 // An input method that held the drill's window would turn every letter into VK_PROCESSKEY and take
 // Return for its own: neither the form nor START has an input context after creation, and each
 // activation and focus move takes away again the system's default that something gave back.
@@ -276,6 +314,60 @@ TEST(Win32WindowStartUp, AWindowGoingLeavesComAndUiAutomationToTheNext)
     if (SUCCEEDED(started))
         CoUninitialize();
     EXPECT_NE(GetModuleHandleW(L"uiautomationcore.dll"), nullptr);
+}
+
+// A reader may hold the window's object after the window has gone: every call then says that the
+// object is no longer connected, whichever child it names.
+TEST(Win32WindowStartUp, AfterTheWindowHasGoneEveryCallOnItsObjectSaysSo)
+{
+    Win32Backend backend;
+    TScreen screen;
+    IAccessible* client = nullptr;
+    {
+        TApplication application{backend};
+        application.CreateForm(Form1);
+        Form1->Show();
+        const HWND form = FindWindowW(Win32Window::kClassName, nullptr);
+        ASSERT_EQ(AccessibleObjectFromWindow(form, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&client)),
+                  S_OK);
+    }
+    long number = 0;
+    long left = 0, top = 0, width = 0, height = 0;
+    BSTR text = nullptr;
+    VARIANT answer;
+    VariantInit(&answer);
+    IDispatch* dispatch = nullptr;
+    const struct {
+        const char* call;
+        std::function<HRESULT(long child)> make;
+    } calls[] = {
+        {"get_accChildCount", [&](long) { return client->get_accChildCount(&number); }},
+        {"get_accChild", [&](long child) { return client->get_accChild(Id(child), &dispatch); }},
+        {"get_accParent", [&](long) { return client->get_accParent(&dispatch); }},
+        {"get_accName", [&](long child) { return client->get_accName(Id(child), &text); }},
+        {"get_accValue", [&](long child) { return client->get_accValue(Id(child), &text); }},
+        {"get_accDescription", [&](long child) { return client->get_accDescription(Id(child), &text); }},
+        {"get_accRole", [&](long child) { return client->get_accRole(Id(child), &answer); }},
+        {"get_accState", [&](long child) { return client->get_accState(Id(child), &answer); }},
+        {"get_accHelp", [&](long child) { return client->get_accHelp(Id(child), &text); }},
+        {"get_accHelpTopic", [&](long child) { return client->get_accHelpTopic(&text, Id(child), &number); }},
+        {"get_accKeyboardShortcut", [&](long child) { return client->get_accKeyboardShortcut(Id(child), &text); }},
+        {"get_accFocus", [&](long) { return client->get_accFocus(&answer); }},
+        {"get_accSelection", [&](long) { return client->get_accSelection(&answer); }},
+        {"get_accDefaultAction", [&](long child) { return client->get_accDefaultAction(Id(child), &text); }},
+        {"accSelect", [&](long child) { return client->accSelect(SELFLAG_TAKEFOCUS, Id(child)); }},
+        {"accLocation", [&](long child) { return client->accLocation(&left, &top, &width, &height, Id(child)); }},
+        {"accNavigate", [&](long child) { return client->accNavigate(NAVDIR_NEXT, Id(child), &answer); }},
+        {"accHitTest", [&](long) { return client->accHitTest(10, 10, &answer); }},
+        {"accDoDefaultAction", [&](long child) { return client->accDoDefaultAction(Id(child)); }},
+    };
+    // The window itself, a label, START, an announcement's slot and an id never given.
+    for (const long child : {long{CHILDID_SELF}, 3L, 7L, 8L, 1000L}) {
+        for (const auto& call : calls)
+            EXPECT_EQ(call.make(child), CO_E_OBJNOTCONNECTED) << call.call << " of child " << child;
+    }
+    client->Release();
 }
 
 } // namespace
