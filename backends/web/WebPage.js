@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
         status: null,
         measurer: null,
         audio: null,
+        tones: 0,
         text: function(pointer) { return UTF8ToString(pointer); },
     },
 
@@ -153,8 +154,8 @@ mergeInto(LibraryManager.library, {
         if (!page.audio)
             page.audio = new Context();
         var audio = page.audio;
-        if (audio.state === 'suspended')
-            audio.resume();
+        // Unconditionally: a suspension asked for by the last tone may not have taken effect yet.
+        audio.resume();
         var now = audio.currentTime;
         var tone = audio.createOscillator();
         var volume = audio.createGain();
@@ -165,6 +166,13 @@ mergeInto(LibraryManager.library, {
         volume.connect(audio.destination);
         tone.start(now);
         tone.stop(now + 0.15);
+        // A running context wakes its audio threads a hundred times a second, sound or not.
+        page.tones += 1;
+        tone.onended = function() {
+            page.tones -= 1;
+            if (page.tones === 0)
+                audio.suspend();
+        };
     },
 
     horunema_page_show_error__deps: ['$HorunemaPage'],
