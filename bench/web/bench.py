@@ -27,6 +27,8 @@ TRACE_CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline.
 PROBE_INTERVAL = 0.004
 TICKS_WATCHED = 25
 IDLE_SECONDS = 3.0
+# Longer than anything the pages keep for a while after a run (the drill's announcements, 15 s).
+SETTLE_SECONDS = 20
 JS_WAKE_UPS = {"TimerFire", "FireAnimationFrame", "FireIdleCallback", "FunctionCall", "EventDispatch",
                "v8.run", "ParseHTML", "EvaluateScript"}
 
@@ -196,6 +198,21 @@ class Trace:
                 busy_until = e["ts"] + e.get("dur", 0)
         return count
 
+    def pending(self, at):
+        """Timers and animation frames asked for before that time and neither run nor cancelled by it."""
+        asked = {}
+        for e in self.events:
+            if e["tid"] != self.main or e["ts"] >= at:
+                continue
+            data = e.get("args", {}).get("data", {})
+            key = ("timer", data.get("timerId")) if e["name"].startswith("Timer") else ("frame", data.get("id"))
+            if e["name"] in ("TimerInstall", "RequestAnimationFrame"):
+                asked[key] = data.get("singleShot", True)
+            elif e["name"] in ("TimerRemove", "CancelAnimationFrame", "FireAnimationFrame") or (
+                    e["name"] == "TimerFire" and asked.get(key)):
+                asked.pop(key, None)
+        return len(asked)
+
     def navigation_start(self, url):
         return next(e["ts"] for e in self.events if e["name"] == "navigationStart"
                     and e["args"]["data"].get("documentLoaderURL") == url)
@@ -266,6 +283,7 @@ def round_of(browser, path):
         "tick_intervals": [(b - a) / 1000 for a, b in zip(ticks, ticks[1:])],
         "wake_ups_per_tick": trace.wake_ups(writes[0], writes[-1]) / (len(writes) - 1),
         "idle_wake_ups": trace.wake_ups(idle_begin * to_us, idle_end * to_us),
+        "pending_after_run": trace.pending(idle_begin * to_us),
         "idle_task_ms": (after["TaskDuration"] - before["TaskDuration"]) * 1000,
         "idle_renderer_switches_per_s": (threads_after[trace.pid] - threads_before[trace.pid]) / IDLE_SECONDS,
         # Processes that came or went in the window (a spare renderer) are left out.
@@ -306,6 +324,8 @@ def soak(browser, path, runs):
         whole_run(tab)
         if done % (runs // 4 or 1) == 0:
             samples.append(memory(tab))
+    time.sleep(SETTLE_SECONDS)
+    samples.append(memory(tab))
     tab.close()
     return samples
 
@@ -374,6 +394,7 @@ TIMINGS = [
     ("tick_writes", "ticks fired apart, ms", True, 1, False),
     ("tick_intervals", "ticks on screen apart, ms", True, 1, False),
     ("wake_ups_per_tick", "wake-ups a tick", False, 2, False),
+    ("pending_after_run", "timers and frames pending after a run", False, 0, False),
     ("idle_wake_ups", "idle JS wake-ups / 3 s", False, 0, False),
     ("idle_task_ms", "idle main-thread work, ms / 3 s", False, 1, False),
     ("idle_renderer_switches_per_s", "idle renderer wake-ups / s", False, 1, False),
@@ -427,7 +448,9 @@ def report(pages, results, soaks, rounds, soak_runs):
         print("|---|---|---|---|---|---|")
         for name, samples in soaks.items():
             for index, sample in enumerate(samples):
-                after = "10 runs" if index == 0 else f"10 + {index * (soak_runs // (len(samples) - 1))} runs"
+                after = "10 runs" if index == 0 else f"10 + {min(index, 4) * (soak_runs // 4)} runs"
+                if index == len(samples) - 1:
+                    after += f", then {SETTLE_SECONDS} s"
                 print(f"| {name} | {after} | {sample['js_heap_kb']:.0f} | {sample['wasm_kb']:.0f} | "
                       f"{sample['nodes']:.0f} | {sample['listeners']:.0f} |")
 
