@@ -41,13 +41,19 @@ XSession::XSession() : display_(XOpenDisplay(nullptr))
     int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (XkbQueryExtension(display_, &opcode, &xkbEvent_, &error, &major, &minor))
         XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
-    // Auto-repeat would turn a slow tap into several key-downs.
+    // Auto-repeat would turn a slow tap into several key-downs. The setting is the server's: it
+    // is given back as it was.
+    XKeyboardState keyboard{};
+    XGetKeyboardControl(display_, &keyboard);
+    autoRepeat_ = keyboard.global_auto_repeat == AutoRepeatModeOn;
     XAutoRepeatOff(display_);
     XSync(display_, False);
 }
 
 XSession::~XSession()
 {
+    if (autoRepeat_)
+        XAutoRepeatOn(display_);
     XCloseDisplay(display_);
 }
 
@@ -146,7 +152,16 @@ std::string XSession::WindowManagerName()
 
 Window XSession::OpenWindow(const std::string& title)
 {
-    const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+    // At the screen's far corner, where it hides nothing of the drill's window that the screen
+    // is read from.
+    const Rect screen = ScreenRect();
+    XSizeHints place{};
+    place.flags = USPosition;
+    place.x = screen.width - 250;
+    place.y = screen.height - 150;
+    const Window window =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), place.x, place.y, 200, 100, 0, 0, 0);
+    XSetWMNormalHints(display_, window, &place);
     XStoreName(display_, window, title.c_str());
     XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
                     XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
@@ -212,6 +227,28 @@ void XSession::Press(unsigned long keysym)
 void XSession::Release(unsigned long keysym)
 {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XSession::Type(const std::string& chord)
+{
+    std::vector<unsigned long> modifiers;
+    std::size_t at = 0;
+    for (std::size_t plus; (plus = chord.find('+', at)) != std::string::npos; at = plus + 1) {
+        const std::string modifier = chord.substr(at, plus - at);
+        modifiers.push_back(XStringToKeysym((modifier == "Shift" ? "Shift_L" : modifier).c_str()));
+    }
+    const KeySym key = XStringToKeysym(chord.substr(at).c_str());
+    if (key == NoSymbol || std::find(modifiers.begin(), modifiers.end(), NoSymbol) != modifiers.end())
+        throw std::invalid_argument("no keys \"" + chord + "\"");
+    Tap(key, modifiers);
+}
+
+void XSession::Click(int x, int y)
+{
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XSync(display_, False);
 }
 
@@ -318,6 +355,14 @@ XImage* XSession::CaptureTopLevel(const Rect& area)
     if (children)
         XFree(children);
     return shot;
+}
+
+std::uint32_t XSession::Image::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        throw std::out_of_range("no pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") in a picture of " +
+                                std::to_string(width) + " x " + std::to_string(height));
+    return pixels[static_cast<std::size_t>(y * width + x)];
 }
 
 void XSession::Image::SavePpm(const std::string& path) const

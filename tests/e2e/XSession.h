@@ -60,6 +60,11 @@ public:
     unsigned KeycodeOf(unsigned long keysym);
     void Press(unsigned long keysym);
     void Release(unsigned long keysym);
+    // Presses and releases a chord named as X names keysyms ("Return", "Shift+n"), the modifiers
+    // first and released last.
+    void Type(const std::string& chord);
+    // A click of the pointer's first button at the screen's point (x, y).
+    void Click(int x, int y);
 
     struct Rect {
         int x, y, width, height;
@@ -75,7 +80,8 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::uint32_t> pixels; // 0xRRGGBB
-        std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+        // A point outside the picture (a window gone before its capture leaves none) is an error.
+        std::uint32_t At(int x, int y) const;
         void SavePpm(const std::string& path) const;
     };
     // What the screen shows of `area`, in screen pixels.
@@ -109,6 +115,7 @@ private:
     void TakeEvents();
 
     _XDisplay* display_;
+    bool autoRepeat_ = false; // the server's, as this session found it
     int xkbEvent_ = 0;
     int bells_ = 0;
     struct Frame {
