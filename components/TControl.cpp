@@ -30,6 +30,14 @@ void TControl::SetCaption(const std::string& caption)
     CaptionChanged(before);
 }
 
+void TControl::MeasureAgain()
+{
+    const TSize before{width_, height_};
+    AdjustSize();
+    if (width_ != before.Width || height_ != before.Height)
+        Changed();
+}
+
 void TControl::SetEnabled(bool enabled)
 {
     if (enabled == enabled_)

@@ -23,6 +23,10 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
 
+    // The platform now measures text otherwise (another density): a control that sizes itself
+    // measures again.
+    void MeasureAgain();
+
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 

@@ -104,6 +104,12 @@ void TForm::HandleCloseRequest()
     Application->HandleEvent([&] { Close(); });
 }
 
+void TForm::HandleTextMetricsChanged()
+{
+    for (TControl* control : controls_)
+        control->MeasureAgain();
+}
+
 bool TForm::DialogKey(Word key, TShiftState shift)
 {
     if (key == vk::Tab) {

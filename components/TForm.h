@@ -59,6 +59,8 @@ public:
     void HandleKeyUp(Word key, TShiftState shift);
     void HandleMouseClick(TButton& button);
     void HandleCloseRequest();
+    // The window measures text otherwise now: at another density, when it moved to another monitor.
+    void HandleTextMetricsChanged();
 
 protected:
     template <class T>

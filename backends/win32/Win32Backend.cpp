@@ -45,8 +45,7 @@ Win32Backend::Win32Backend()
                                          nullptr, nullptr, instance, this);
     if (!applicationWindow_)
         throw Exception("ウィンドウを作成できません");
-    // Labels measure their captions before their form has a window: at the density of the screen.
-    fonts_.SetDpi(Win32Dpi::Of(applicationWindow_));
+    textDpi_ = Win32Dpi::Of(applicationWindow_);
 }
 
 Win32Backend::~Win32Backend()
@@ -76,13 +75,13 @@ std::unique_ptr<TNativeTimer> Win32Backend::CreateTimer(std::function<void()> ex
 TSize Win32Backend::MeasureText(const TFont& font, std::string_view text)
 {
     const HDC dc = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, fonts_.Font(font));
+    const HGDIOBJ previous = SelectObject(dc, fonts_.Font(font, textDpi_));
     const std::wstring wide = Wide(text);
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
-    return {fonts_.Dpi().Unscale(static_cast<int>(size.cx)), font.Height};
+    return {textDpi_.Unscale(static_cast<int>(size.cx)), font.Height};
 }
 
 void Win32Backend::ShowError(const std::string& title, const std::string& text)
@@ -94,7 +93,8 @@ void Win32Backend::ShowError(const std::string& title, const std::string& text)
 std::unique_ptr<TNativeWindow> Win32Backend::CreateNativeWindow(TForm& form)
 {
     SetWindowTextW(applicationWindow_, Wide(Application->Title()).c_str());
-    auto window = std::make_unique<Win32Window>(form, fonts_, applicationWindow_, startupShow_);
+    auto window = std::make_unique<Win32Window>(form, fonts_, applicationWindow_, startupShow_,
+                                                [this](Win32Dpi dpi) { textDpi_ = dpi; });
     // The taskbar button appears with the first form.
     ShowWindow(applicationWindow_, SW_SHOWNOACTIVATE);
     return window;

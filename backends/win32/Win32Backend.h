@@ -40,5 +40,8 @@ private:
     // The first form shows as the program was started; started minimized, at the first restore.
     Win32StartupShow startupShow_;
     Win32Fonts fonts_;
+    // The density text is measured at: the screen's until the form's window has one, then that
+    // window's, as it moves.
+    Win32Dpi textDpi_;
     std::vector<Win32Timer*> timers_;
 };

@@ -8,11 +8,11 @@ Win32Fonts::~Win32Fonts()
         DeleteObject(entry.font);
 }
 
-HFONT Win32Fonts::Font(const TFont& font)
+HFONT Win32Fonts::Font(const TFont& font, Win32Dpi dpi)
 {
     // A face is made for one density.
     for (const Entry& entry : entries_) {
-        if (entry.dpi == dpi_ && entry.design.SameFace(font))
+        if (entry.dpi == dpi && entry.design.SameFace(font))
             return entry.font;
     }
     const BYTE charset = font.Charset == TFontCharset::ShiftJis ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
@@ -23,8 +23,8 @@ HFONT Win32Fonts::Font(const TFont& font)
     // A negative height asks for the character height, internal leading not included: the
     // design's heights are pixels, scaled once.
     const HFONT created =
-        CreateFontW(-dpi_.Scale(font.Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+        CreateFontW(-dpi.Scale(font.Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, Wide(font.Name).c_str());
-    entries_.push_back({font, dpi_, created});
+    entries_.push_back({font, dpi, created});
     return created;
 }

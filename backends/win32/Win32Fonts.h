@@ -7,8 +7,9 @@
 
 #include <vector>
 
-// The design's fonts as GDI fonts at the display's density, made once each and deleted with this:
-// a window that moves to another density keeps valid fonts until it has taken the new ones.
+// The design's fonts as GDI fonts at a display's density, made once for each density and deleted
+// with this: a window that moves to another density keeps valid fonts until it has taken the new
+// ones.
 class Win32Fonts {
 public:
     Win32Fonts() = default;
@@ -16,10 +17,7 @@ public:
     Win32Fonts& operator=(const Win32Fonts&) = delete;
     ~Win32Fonts();
 
-    // The density that Font makes its fonts for, and that measured text is converted from.
-    Win32Dpi Dpi() const { return dpi_; }
-    void SetDpi(Win32Dpi dpi) { dpi_ = dpi; }
-    HFONT Font(const TFont& font);
+    HFONT Font(const TFont& font, Win32Dpi dpi);
 
 private:
     struct Entry {
@@ -27,6 +25,5 @@ private:
         Win32Dpi dpi;
         HFONT font;
     };
-    Win32Dpi dpi_;
     std::vector<Entry> entries_;
 };

@@ -38,8 +38,9 @@ RECT DesignBounds(const TControl& control)
 
 } // namespace
 
-Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow)
-    : form_(form), fonts_(fonts), startupShow_(startupShow)
+Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow,
+                         std::function<void(Win32Dpi)> measureAt)
+    : form_(form), fonts_(fonts), startupShow_(startupShow), measureAt_(std::move(measureAt))
 {
     // Made as the design is at 96 ppi to learn its monitor's density, then laid out for that one.
     const RECT designed = Frame(Win32Dpi());
@@ -62,7 +63,6 @@ Win32Window::Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32Startu
 void Win32Window::Fill()
 {
     dpi_ = Win32Dpi::Of(hwnd_);
-    fonts_.SetDpi(dpi_);
     // A dialog frame's window menu: move and close only.
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
@@ -123,7 +123,7 @@ void Win32Window::SyncButton(const Button& button)
 {
     const TButton& control = *button.control;
     SetWindowTextW(button.hwnd, Wide(control.Caption()).c_str());
-    SendMessageW(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control.Font())), FALSE);
+    SendMessageW(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control.Font(), dpi_)), FALSE);
     const RECT bounds = dpi_.Scale(DesignBounds(control));
     MoveWindow(button.hwnd, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
     EnableWindow(button.hwnd, control.Enabled());
@@ -137,9 +137,10 @@ RECT Win32Window::Frame(Win32Dpi dpi) const
 
 void Win32Window::LayOut(const RECT& frame)
 {
-    fonts_.SetDpi(dpi_);
     SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    measureAt_(dpi_);
+    form_.HandleTextMetricsChanged();
     for (const Button& button : buttons_)
         SyncButton(button);
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -315,7 +316,7 @@ void Win32Window::Paint()
         const HBRUSH background = CreateSolidBrush(ToColorRef(label->Color()));
         FillRect(dc, &bounds, background);
         DeleteObject(background);
-        SelectObject(dc, fonts_.Font(label->Font()));
+        SelectObject(dc, fonts_.Font(label->Font(), dpi_));
         SetTextColor(dc, ToColorRef(label->Font().Color));
         const std::wstring text = Wide(label->Caption());
         TextOutW(dc, bounds.left, bounds.top, text.c_str(), static_cast<int>(text.size()));

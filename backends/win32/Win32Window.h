@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,10 @@ class Win32Window : public TNativeWindow {
 public:
     static constexpr const wchar_t* kClassName = L"HorunemaForm";
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // Owned by the application's window `owner`; shown through `startupShow`.
-    Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow);
+    // Owned by the application's window `owner`; shown through `startupShow`. `measureAt` is
+    // told the window's density before its labels measure their captions again at it.
+    Win32Window(TForm& form, Win32Fonts& fonts, HWND owner, Win32StartupShow& startupShow,
+                std::function<void(Win32Dpi)> measureAt);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
@@ -53,13 +56,14 @@ private:
     void SyncButton(const Button& button);
     // The window rectangle around the design's client area at `dpi`, at the origin.
     RECT Frame(Win32Dpi dpi) const;
-    // Fonts, buttons and labels at dpi_, the window at `frame`.
+    // The window at `frame`; labels measured, buttons and fonts at dpi_.
     void LayOut(const RECT& frame);
     void Paint();
 
     TForm& form_;
     Win32Fonts& fonts_;
     Win32StartupShow& startupShow_;
+    std::function<void(Win32Dpi)> measureAt_;
     HWND hwnd_ = nullptr; // from WM_NCCREATE to WM_NCDESTROY
     Win32Dpi dpi_;
     std::vector<Button> buttons_;

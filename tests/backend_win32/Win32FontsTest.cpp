@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 struct Measured {
@@ -41,9 +43,29 @@ TEST(Win32Fonts, AMissingFaceIsReplacedByOneOfTheAskedPitch)
     Win32Fonts fonts;
     for (const auto& row : rows) {
         const TFont font{"horunema-no-such-face", row.charset, 24, clWindowText, row.pitch};
-        const Measured measured = Measure(fonts.Font(font));
+        const Measured measured = Measure(fonts.Font(font, Win32Dpi()));
         EXPECT_EQ(measured.fixedPitch, row.fixed) << &row - rows;
         EXPECT_EQ(measured.widthOfW == measured.widthOfI, row.fixed) << &row - rows;
+    }
+}
+
+// The font a call gets follows the density it names and nothing else, in whatever order the
+// densities are asked for; each is made once.
+TEST(Win32Fonts, EachDensityGetsItsOwnFontWhateverWasAskedBefore)
+{
+    const TFont design{"ＭＳ ゴシック", TFontCharset::ShiftJis, 12, clWindowText, TFontPitch::Fixed};
+    const struct {
+        UINT dpi;
+        LONG height;
+    } rows[] = {{96, 12}, {192, 24}, {144, 18}, {96, 12}, {192, 24}, {120, 15}};
+    Win32Fonts fonts;
+    std::map<UINT, HFONT> made;
+    for (const auto& row : rows) {
+        const HFONT font = fonts.Font(design, Win32Dpi(row.dpi));
+        LOGFONTW logical{};
+        ASSERT_TRUE(GetObjectW(font, sizeof logical, &logical)) << row.dpi;
+        EXPECT_EQ(-logical.lfHeight, row.height) << row.dpi;
+        EXPECT_EQ(made.emplace(row.dpi, font).first->second, font) << row.dpi << " made again";
     }
 }
 

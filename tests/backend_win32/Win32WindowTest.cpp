@@ -254,6 +254,10 @@ TEST_F(Win32WindowTest, OnAMoveToAnotherDensityTheDesignIsLaidOutAgain)
         const TSize alphabet = backend.MeasureText(Form1->Label3->Font(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         EXPECT_EQ(alphabet.Width, 312) << row.dpi;
         EXPECT_EQ(alphabet.Height, 24) << row.dpi;
+        // Each label measured again at the new density, its painted band the text's.
+        for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label5, Form1->Label6})
+            EXPECT_EQ(label->Width(), backend.MeasureText(label->Font(), label->Caption()).Width)
+                << row.dpi << ": " << label->Caption();
     }
 }
 

@@ -102,6 +102,22 @@ TEST_F(ControlsTest, ASettingThatDoesNotChangeTellsTheWindowNothing)
     EXPECT_EQ(changed.size(), 1u);
 }
 
+// A window that moved to another density measures text otherwise: a label sizes itself again and
+// the window hears of it; a control whose size stays tells it nothing.
+TEST_F(ControlsTest, ALabelMeasuresAgainWhenTheWindowMeasuresTextOtherwise)
+{
+    form->label->SetCaption("ABCD");
+    form->Show();
+    auto& changed = backend.LastWindow()->changed;
+    form->HandleTextMetricsChanged();
+    EXPECT_TRUE(changed.empty()) << "nothing measures otherwise yet";
+    backend.textWidthPercent = 125;
+    form->HandleTextMetricsChanged();
+    EXPECT_EQ(form->label->Width(), 60);
+    EXPECT_EQ(form->label->Height(), 24);
+    EXPECT_EQ(changed, std::vector<TControl*>{form->label});
+}
+
 // The window hears the label's new caption first, then what it says of the change, and nothing
 // for a change the label gives no words for.
 TEST_F(ControlsTest, ALabelsAnnouncementReachesTheWindowAfterTheChange)

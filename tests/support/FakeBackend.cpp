@@ -43,7 +43,7 @@ TSize FakeBackend::MeasureText(const TFont& font, std::string_view text)
         else if (byte >= 0xC0) // the first byte of a multi-byte character
             width += font.Height;
     }
-    return {width, font.Height};
+    return {width * textWidthPercent / 100, font.Height};
 }
 
 std::unique_ptr<TNativeWindow> FakeBackend::CreateNativeWindow(TForm&)

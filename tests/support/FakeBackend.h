@@ -68,6 +68,8 @@ public:
 
     std::uint32_t tickCount = 0;
     bool timersAvailable = true;
+    int textWidthPercent = 100; // as a platform measures text at another density
+
     std::vector<std::uint32_t> beeps;
     std::vector<ErrorBox> errors;
     std::string executablePath = "/usr/games/horunema";
