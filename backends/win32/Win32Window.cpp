@@ -286,6 +286,17 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         form_.HandleCloseRequest();
         return 0;
+    case WM_SYSCOLORCHANGE:
+        // The buttons, stock controls, hear of new colours only from their top-level window.
+        for (const Button& button : buttons_)
+            SendMessageW(button.hwnd, message, wParam, lParam);
+        [[fallthrough]];
+    case WM_THEMECHANGED:
+        // Every colour is read at each paint, and nothing is made from one to keep: painting
+        // again, frame and buttons too, shows the user's new colours without waiting for the
+        // system to repaint.
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return 0;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT fills every pixel
     case WM_PAINT:

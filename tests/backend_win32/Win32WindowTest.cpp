@@ -165,6 +165,41 @@ TEST_F(Win32WindowTest, ToolsWalkTheWindowsChildrenFromSiblingToSibling)
     client->Release();
 }
 
+// The user's colours change while the window is up (a high-contrast scheme switched on): the
+// window and START paint again at once in the new ones, whether or not the system repaints them.
+TEST_F(Win32WindowTest, NewSystemColoursOrANewThemeRepaintTheWindowAndStart)
+{
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(button, nullptr);
+    const COLORREF designed = GetSysColor(COLOR_BTNFACE);
+    struct Restore {
+        COLORREF face;
+        ~Restore()
+        {
+            const INT element = COLOR_BTNFACE;
+            SetSysColors(1, &element, &face);
+        }
+    } restore{designed};
+    const POINT face{4, 4}; // above the first label
+    for (const auto& [message, name] :
+         {std::pair{WM_SYSCOLORCHANGE, "WM_SYSCOLORCHANGE"}, std::pair{WM_THEMECHANGED, "WM_THEMECHANGED"}}) {
+        const COLORREF next = GetSysColor(COLOR_BTNFACE) == RGB(0, 0, 0) ? designed : RGB(0, 0, 0);
+        const INT element = COLOR_BTNFACE;
+        ASSERT_TRUE(SetSysColors(1, &element, &next)) << name;
+        // As where the system repaints nothing itself.
+        UpdateWindow(form);
+        ValidateRect(form, nullptr);
+        ValidateRect(button, nullptr);
+        SendMessageW(form, message, 0, 0);
+        EXPECT_TRUE(GetUpdateRect(form, nullptr, FALSE)) << name << ": the window is not painted again";
+        EXPECT_TRUE(GetUpdateRect(button, nullptr, FALSE)) << name << ": START is not painted again";
+        UpdateWindow(form);
+        const HDC dc = GetDC(form);
+        EXPECT_EQ(GetPixel(dc, face.x, face.y), next) << name;
+        ReleaseDC(form, dc);
+    }
+}
+
 // An input method that held the drill's window would turn every letter into VK_PROCESSKEY and take
 // Return for its own: neither the form nor START has an input context after creation, and each
 // activation and focus move takes away again the system's default that something gave back.
