@@ -4,7 +4,6 @@ reader gets from the accessibility tree, what is heard from Web Audio.
 
 Scenario runs the acceptance scenario that every platform's driver runs (tests/scenario); Page
 checks what only a browser has to show."""
-import json
 import os
 import shutil
 import subprocess
@@ -84,8 +83,18 @@ WRONG = {
 
 
 def scenario_steps():
-    output = subprocess.run([os.environ["HORUNEMA_SCENARIO_STEPS"]], check=True, capture_output=True, text=True)
-    return [json.loads(line) for line in output.stdout.splitlines()]
+    """The scenario's rows, as its reader for drivers outside C++ prints them."""
+    scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenario")
+    output = subprocess.run([os.path.join(scenario, "rows"), os.path.join(scenario, "whole-run.md")],
+                            check=True, capture_output=True, text=True)
+    steps = []
+    for line in output.stdout.splitlines():
+        row, progress, time_text, start, beep, said = line.split("|")
+        verb, _, keys = row.partition(" ")
+        steps.append({"row": row, "action": "keys" if verb == "key" else row, "keys": keys.split(),
+                      "progress": progress, "time": time_text, "start": start, "beeps": 1 if beep == "beep" else 0,
+                      "said": said.split(", ") if said else []})
+    return steps
 
 
 class Drill:
