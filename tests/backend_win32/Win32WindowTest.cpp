@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 #include <imm.h>
 #include <oleacc.h>
+#include <psapi.h>
+#include <winternl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,6 +202,106 @@ TEST_F(Win32WindowTest, NewSystemColoursOrANewThemeRepaintTheWindowAndStart)
         EXPECT_EQ(GetPixel(dc, face.x, face.y), next) << name;
         ReleaseDC(form, dc);
     }
+}
+
+// The process's GDI objects as Windows counts them; Wine counts none, and then the used entries of
+// the GDI handle table that the process environment block shows (Windows' layout, which Wine
+// keeps: 24 bytes an entry, the type in the 15th byte, 0 for a free one).
+DWORD GdiObjects()
+{
+    if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return counted;
+    constexpr std::size_t kTableInBlock = 0xF8, kEntries = 0x10000, kEntrySize = 24, kTypeInEntry = 14;
+    PROCESS_BASIC_INFORMATION process{};
+    if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process, nullptr))
+        return 0;
+    const auto* block = reinterpret_cast<const unsigned char*>(process.PebBaseAddress);
+    const auto* table = *reinterpret_cast<const unsigned char* const*>(block + kTableInBlock);
+    DWORD used = 0;
+    for (std::size_t entry = 0; table && entry < kEntries; ++entry)
+        used += table[entry * kEntrySize + kTypeInEntry] != 0;
+    return used;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM counted)
+{
+    ++*reinterpret_cast<DWORD*>(counted);
+    return TRUE;
+}
+
+BOOL CALLBACK CountWindowAndDescendants(HWND window, LPARAM counted)
+{
+    CountWindow(window, counted);
+    EnumChildWindows(window, CountWindow, counted);
+    return TRUE;
+}
+
+// The process's USER objects as Windows counts them; under Wine, which counts none, its windows.
+DWORD UserObjects()
+{
+    if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+        return counted;
+    DWORD windows = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindowAndDescendants, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// What the process holds of the system: GDI and USER objects, and memory.
+struct Holdings {
+    DWORD gdiObjects, userObjects;
+    SIZE_T committed, workingSet;
+};
+
+Holdings Held()
+{
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    return {GdiObjects(), UserObjects(), memory.PagefileUsage, memory.WorkingSetSize};
+}
+
+// Whole runs, one after another, typed into the window as its keys come: Enter, then A to Z, each
+// key handled and painted before the next. False when a run did not end at Z.
+bool TypeWholeRuns(HWND form, int runs)
+{
+    for (int run = 0; run < runs; ++run) {
+        for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{'A'}}) {
+            SendMessageW(form, WM_KEYDOWN, key, 0);
+            SendMessageW(form, WM_KEYUP, key, 0);
+        }
+        for (WPARAM key = 'B'; key <= 'Z'; ++key) {
+            SendMessageW(form, WM_KEYDOWN, key, 0);
+            SendMessageW(form, WM_KEYUP, key, 0);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
+        if (Form1->Label4->Caption() != "ABCDEFGHIJKLMNOPQRSTUVWXYZ" || Form1->Timer1->Enabled())
+            return false;
+    }
+    return true;
+}
+
+// Run after run leaves no GDI or USER object behind: each brush, font and event a run makes goes
+// with it. HORUNEMA_SOAK_RUNS sets how many (the Windows bench's soak takes a thousand, and
+// reads the memory figures this writes).
+TEST_F(Win32WindowTest, WholeRunsOneAfterAnotherLeaveNoGdiOrUserObjectBehind)
+{
+    ASSERT_NE(form, nullptr);
+    const char* asked = std::getenv("HORUNEMA_SOAK_RUNS");
+    const int runs = asked ? std::atoi(asked) : 100;
+    ASSERT_TRUE(TypeWholeRuns(form, 10)) << "the warm-up's runs did not end at Z";
+    const Holdings before = Held();
+    ASSERT_GT(before.gdiObjects, 0u) << "no GDI object counted";
+    ASSERT_GT(before.userObjects, 0u) << "no USER object counted";
+    ASSERT_TRUE(TypeWholeRuns(form, runs)) << "a run did not end at Z";
+    const Holdings after = Held();
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_EQ(after.userObjects, before.userObjects);
+    std::printf("soak: %d runs; GDI objects %lu -> %lu; USER objects %lu -> %lu; committed KB %zu -> %zu; "
+                "working set KB %zu -> %zu\n",
+                runs, before.gdiObjects, after.gdiObjects, before.userObjects, after.userObjects,
+                before.committed / 1024, after.committed / 1024, before.workingSet / 1024, after.workingSet / 1024);
 }
 
 // An input method that held the drill's window would turn every letter into VK_PROCESSKEY and take
