@@ -36,8 +36,9 @@ mergeInto(LibraryManager.library, {
         window.style.color = page.text(color);
         window.style.fontFamily = page.text(family);
         window.style.fontSize = size + 'px';
-        // A click beside the button leaves the focus where it is, as on the desktop.
-        window.addEventListener('mousedown', function(event) {
+        // A click beside the button, in the window or around it, leaves the focus where it is,
+        // as on the desktop.
+        document.addEventListener('mousedown', function(event) {
             if (event.target.tagName !== 'BUTTON')
                 event.preventDefault();
         });

@@ -30,11 +30,14 @@ window.__heard = {beeps: [], said: [], times: []};
 (() => {
     const start = OscillatorNode.prototype.start;
     OscillatorNode.prototype.start = function (...args) {
+        // Heard if its context runs once the tone is due (a page may suspend it when silent).
         const context = this.context;
         const beep = {at: performance.now(), state: context.state};
         __heard.beeps.push(beep);
-        if (context.state !== 'running')
-            context.addEventListener('statechange', () => { beep.state = context.state; });
+        context.addEventListener('statechange', () => {
+            if (context.state === 'running')
+                beep.state = 'running';
+        });
         return start.apply(this, args);
     };
     new MutationObserver(changes => {
@@ -235,7 +238,8 @@ class Scenario(unittest.TestCase):
             for tick, after in zip(times, times[1:]):
                 # Re-armed after each tick: the times it samples never come sooner than the
                 # interval (the texts are rounded to hundredths).
-                self.assertGreaterEqual(float(after["text"]) - float(tick["text"]), 0.09, f"ticks {tick} {after}")
+                hundredths = round(float(after["text"]) * 100) - round(float(tick["text"]) * 100)
+                self.assertGreaterEqual(hundredths, 9, f"ticks {tick} {after}")
             for tick in times:
                 # The text is the time since START as it was written: never ahead of the page's
                 # clock, and behind it only by the moment it took to show.
@@ -309,6 +313,16 @@ class Page(unittest.TestCase):
 
     def test_focus_leaving_the_tab_and_coming_back(self):
         drill = self.drill()
+        # From START, the page's only control, Tab goes on to the browser, as from any page's
+        # last: the page sets no trap for the keyboard. Coming back (a click beside the window)
+        # finds START focused.
+        drill.js("window.__tab = []; addEventListener('keydown', e => __tab.push(e.defaultPrevented))")
+        drill.press("Tab")
+        self.assertEqual(drill.js("__tab"), [False], "Tab from START is the browser's")
+        for kind in ("mousePressed", "mouseReleased"):
+            drill.page.call("Input.dispatchMouseEvent", type=kind, x=460, y=300, button="left", clickCount=1)
+        drill.page.wait_for("document.hasFocus()", what="the page clicked into")
+        self.assertEqual(drill.start_state(), "focused")
         drill.press("Return")
         drill.type_letters(LAYOUTS["German"][:3])
         drill.focus_away()
