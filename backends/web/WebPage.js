@@ -22,20 +22,20 @@ mergeInto(LibraryManager.library, {
     horunema_page_open: function(caption, width, height, background, family, size, color) {
         var page = HorunemaPage;
         document.title = page.text(caption);
-        var window = document.createElement('div');
-        window.className = 'window';
+        var form = document.createElement('div');
+        form.className = 'window';
         // Screen readers pass every key to an application: a reader's own letter keys would
         // otherwise take the drill's.
-        window.setAttribute('role', 'application');
-        window.setAttribute('aria-label', page.text(caption));
-        window.tabIndex = -1;
-        window.hidden = true;
-        window.style.width = width + 'px';
-        window.style.height = height + 'px';
-        window.style.background = page.text(background);
-        window.style.color = page.text(color);
-        window.style.fontFamily = page.text(family);
-        window.style.fontSize = size + 'px';
+        form.setAttribute('role', 'application');
+        form.setAttribute('aria-label', page.text(caption));
+        form.tabIndex = -1;
+        form.hidden = true;
+        form.style.width = width + 'px';
+        form.style.height = height + 'px';
+        form.style.background = page.text(background);
+        form.style.color = page.text(color);
+        form.style.fontFamily = page.text(family);
+        form.style.fontSize = size + 'px';
         // A click beside the button, in the window or around it, leaves the focus where it is,
         // as on the desktop.
         document.addEventListener('mousedown', function(event) {
@@ -46,9 +46,9 @@ mergeInto(LibraryManager.library, {
         status.className = 'announcements';
         status.setAttribute('role', 'status');
         status.setAttribute('aria-live', 'polite');
-        window.appendChild(status);
-        page.host.appendChild(window);
-        page.window = window;
+        form.appendChild(status);
+        page.host.appendChild(form);
+        page.window = form;
         page.status = status;
     },
 
@@ -208,8 +208,10 @@ mergeInto(LibraryManager.library, {
     },
 
     horunema_page_on_close: function(closing, userData) {
-        window.addEventListener('pagehide', function() {
-            {{{ makeDynCall('vi', 'closing') }}}(userData);
+        // A page kept for the way back (persisted) is only put away, as a minimized window is.
+        window.addEventListener('pagehide', function(event) {
+            if (!event.persisted)
+                {{{ makeDynCall('vi', 'closing') }}}(userData);
         });
     },
 });
