@@ -216,14 +216,15 @@ class Scenario(unittest.TestCase):
         self.assertEqual(drill.progress(), step["progress"], "progress")
         if step["start"]:
             self.assertEqual(drill.start_state(), step["start"], "START")
+        beeps = len(drill.heard()["beeps"]) - len(heard_before["beeps"])
+        self.assertEqual(beeps, step["beeps"], "beeps")
+        for beep in range(len(heard_before["beeps"]), len(heard_before["beeps"]) + beeps):
+            drill.page.wait_for(f"__heard.beeps[{beep}].state === 'running'", timeout=5,
+                                what="the beep heard: its audio running")
         if step["time"]:
             self.check_time(drill, step["time"])
+        # After the time's watch: an announcement that comes late is caught too.
         heard = drill.heard()
-        beeps = heard["beeps"][len(heard_before["beeps"]):]
-        self.assertEqual(len(beeps), step["beeps"], "beeps")
-        for beep in beeps:
-            drill.page.wait_for(f"__heard.beeps[{heard['beeps'].index(beep)}].state === 'running'",
-                                timeout=5, what="the beep's audio running")
         time_shown = drill.time_text().strip()
         said = [text.replace("{time}", time_shown) for text in step["said"]]
         self.assertEqual(heard["said"][len(heard_before["said"]):], said, "said")
