@@ -1,6 +1,7 @@
 #include "components/backend/PlatformBackend.h"
 
 #include "QtBackend.h"
+#include "QtGtkColors.h"
 #include "QtPlatformChoice.h"
 #include "components/Errors.h"
 #include "components/TApplication.h"
@@ -52,6 +53,15 @@ bool QtWouldLoadGtk()
     return false;
 }
 
+// Where the desktop's settings can be read: on X and on Wayland. The colours last as long as Qt.
+void FollowGtkColors(const QtPlatformChoice& platform)
+{
+    if (platform.platform.starts_with("xcb"))
+        new QtGtkColors(QtGtkColors::Source::X11, platform.display, qApp);
+    else if (platform.platform.starts_with("wayland"))
+        new QtGtkColors(QtGtkColors::Source::Portal, "", qApp);
+}
+
 QtMessageHandler qtMessages = nullptr; // the handler before FailOnFatal, while Qt starts
 
 // Qt ends the process when its platform cannot start (a platform without its plugin, Wayland
@@ -88,9 +98,14 @@ std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
     // A window this small gains nothing from shared-memory flushes, and each one costs a wake-up
     // to collect the server's completion event: without them a tick is one wake-up, not four.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
-    // GTK costs the drill half again its start-up time and memory, and under the desktop's own
-    // theme not a pixel of the window changes for it: Qt's generic theme instead.
-    if (QtWouldLoadGtk())
+    // GTK costs the drill half again its start-up time and memory, and Qt's GTK theme follows
+    // neither a high-contrast theme nor any change while the program runs: Qt's generic theme
+    // instead, in the colours of the user's GTK theme, which the drill follows itself.
+    const bool gtkDesktop = QtWouldLoadGtk();
+    if (gtkDesktop)
         QGuiApplication::setDesktopSettingsAware(false);
-    return StartQt(argc, argv);
+    auto backend = StartQt(argc, argv);
+    if (gtkDesktop)
+        FollowGtkColors(platform);
+    return backend;
 }
