@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
         measurer: null,
         audio: null,
         tones: 0,
+        said: [],
+        sweep: 0,
         text: function(pointer) { return UTF8ToString(pointer); },
     },
 
@@ -123,18 +125,37 @@ mergeInto(LibraryManager.library, {
         HorunemaPage.window.hidden = !visible;
     },
 
-    horunema_page_announce__deps: ['$HorunemaPage'],
+    horunema_page_announce__deps: ['$HorunemaPage', 'horunema_page_sweep_said'],
     horunema_page_announce: function(text, slot, readableMs) {
         // A new node each time: a live region reads what is added, the same words again too.
-        var status = HorunemaPage.status;
+        var page = HorunemaPage;
+        var status = page.status;
         while (status.childNodes.length <= slot)
             status.appendChild(document.createElement('div'));
         var said = document.createElement('p');
-        said.textContent = HorunemaPage.text(text);
+        said.textContent = page.text(text);
         status.childNodes[slot].replaceChildren(said);
-        setTimeout(function() {
-            said.remove();
-        }, readableMs);
+        page.said.push({node: said, due: performance.now() + readableMs});
+        if (!page.sweep)
+            _horunema_page_sweep_said();
+    },
+
+    // One timer for every announcement still shown, each taken away in its time (to within a
+    // second, so that a run's announcements go in a few wake-ups, not one each).
+    horunema_page_sweep_said__deps: ['$HorunemaPage'],
+    horunema_page_sweep_said: function() {
+        var page = HorunemaPage;
+        var now = performance.now();
+        page.said = page.said.filter(function(said) {
+            if (said.due > now + 1000)
+                return true;
+            said.node.remove();
+            return false;
+        });
+        page.sweep = page.said.length ? setTimeout(function() {
+            page.sweep = 0;
+            _horunema_page_sweep_said();
+        }, page.said[0].due - now) : 0;
     },
 
     horunema_page_measure__deps: ['$HorunemaPage'],

@@ -411,6 +411,17 @@ class Page(unittest.TestCase):
         self.assertIn("A", texts)
         self.assertEqual(drill.heard()["said"], ["開始", "A"])
 
+    def test_announcements_readable_for_their_time_then_gone(self):
+        drill = self.drill()
+        drill.press("Return")
+        drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
+        shown = "[...document.querySelectorAll('[role=status] p')].map(p => p.textContent)"
+        # The page's clock, run ahead: 13.5 s, then 16.5 s after the announcements.
+        for budget, expected in ((13500, ["開始", "A", "B"]), (3000, [])):
+            drill.page.call("Emulation.setVirtualTimePolicy", policy="advance", budget=budget)
+            self.browser.wait_event("Emulation.virtualTimeBudgetExpired", drill.page.session)
+            self.assertEqual(drill.js(shown), expected)
+
     def test_title_and_icon(self):
         drill = self.drill()
         self.assertEqual(drill.js("document.title"), "ホルネマ")
