@@ -8,8 +8,9 @@ void horunema_page_open(const char* caption, int width, int height, const char* 
 // Returns the part's index.
 int horunema_page_add_label(int left, int top, int width, int height, const char* text, const char* family, int size,
                             const char* color, const char* background, int fixedColors, const char* name);
+// Its clicks call horunema_web_clicked(button).
 int horunema_page_add_button(int left, int top, int width, int height, const char* text, const char* family, int size,
-                             void (*clicked)(void*), void* userData);
+                             void* button);
 void horunema_page_update(int index, const char* text, int width, int height, int enabled);
 // -1: the window itself.
 void horunema_page_focus(int index);
@@ -19,5 +20,10 @@ void horunema_page_announce(const char* text, int slot, int readableMs);
 double horunema_page_measure(const char* family, int size, const char* text);
 void horunema_page_beep();
 void horunema_page_show_error(const char* title, const char* text);
-void horunema_page_on_close(void (*closing)(void*), void* userData);
+// The page unloading calls horunema_web_closing(form).
+void horunema_page_on_close(void* form);
+
+// What the page calls.
+void horunema_web_clicked(void* button);
+void horunema_web_closing(void* form);
 }

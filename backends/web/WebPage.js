@@ -80,23 +80,23 @@ mergeInto(LibraryManager.library, {
         return page.parts.length - 1;
     },
 
-    horunema_page_add_button__deps: ['$HorunemaPage'],
-    horunema_page_add_button: function(left, top, width, height, text, family, size, clicked, userData) {
+    horunema_page_add_button__deps: ['$HorunemaPage', 'horunema_web_clicked'],
+    horunema_page_add_button: function(left, top, width, height, text, family, size, button) {
         var page = HorunemaPage;
-        var button = document.createElement('button');
-        button.type = 'button';
-        button.style.left = left + 'px';
-        button.style.top = top + 'px';
-        button.style.fontFamily = page.text(family);
-        button.style.fontSize = size + 'px';
-        button.appendChild(document.createTextNode(''));
+        var part = document.createElement('button');
+        part.type = 'button';
+        part.style.left = left + 'px';
+        part.style.top = top + 'px';
+        part.style.fontFamily = page.text(family);
+        part.style.fontSize = size + 'px';
+        part.appendChild(document.createTextNode(''));
         // Keys never click it here (the form has Enter and Space); a pointer or a screen reader's
         // action does.
-        button.addEventListener('click', function() {
-            {{{ makeDynCall('vi', 'clicked') }}}(userData);
+        part.addEventListener('click', function() {
+            _horunema_web_clicked(button);
         });
-        page.window.insertBefore(button, page.status);
-        page.parts.push(button);
+        page.window.insertBefore(part, page.status);
+        page.parts.push(part);
         return page.parts.length - 1;
     },
 
@@ -228,11 +228,12 @@ mergeInto(LibraryManager.library, {
         box.showModal();
     },
 
-    horunema_page_on_close: function(closing, userData) {
+    horunema_page_on_close__deps: ['horunema_web_closing'],
+    horunema_page_on_close: function(form) {
         // A page kept for the way back (persisted) is only put away, as a minimized window is.
         window.addEventListener('pagehide', function(event) {
             if (!event.persisted)
-                {{{ makeDynCall('vi', 'closing') }}}(userData);
+                _horunema_web_closing(form);
         });
     },
 });

@@ -35,9 +35,9 @@ WebWindow::WebWindow(TForm& form) : form_(form)
         const std::string family = CssFontFamily(control->Font());
         int index = -1;
         if (auto* button = dynamic_cast<TButton*>(control)) {
-            index = horunema_page_add_button(control->Left(), control->Top(), control->Width(), control->Height(),
-                                             control->Caption().c_str(), family.c_str(), control->Font().Height,
-                                             &WebWindow::OnButtonClicked, button);
+            index =
+                horunema_page_add_button(control->Left(), control->Top(), control->Width(), control->Height(),
+                                         control->Caption().c_str(), family.c_str(), control->Font().Height, button);
         } else if (dynamic_cast<TLabel*>(control)) {
             index = horunema_page_add_label(control->Left(), control->Top(), control->Width(), control->Height(),
                                             control->Caption().c_str(), family.c_str(), control->Font().Height,
@@ -53,7 +53,7 @@ WebWindow::WebWindow(TForm& form) : form_(form)
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyUp);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnFocus);
-    horunema_page_on_close(&WebWindow::OnClosing, &form_);
+    horunema_page_on_close(&form_);
 }
 
 WebWindow::~WebWindow()
@@ -138,13 +138,13 @@ EM_BOOL WebWindow::OnFocus(int, const EmscriptenFocusEvent*, void* self)
     return false;
 }
 
-void WebWindow::OnButtonClicked(void* button)
+extern "C" EMSCRIPTEN_KEEPALIVE void horunema_web_clicked(void* button)
 {
     auto& control = *static_cast<TButton*>(button);
     control.Parent().HandleMouseClick(control);
 }
 
-void WebWindow::OnClosing(void* form)
+extern "C" EMSCRIPTEN_KEEPALIVE void horunema_web_closing(void* form)
 {
     static_cast<TForm*>(form)->HandleCloseRequest();
 }

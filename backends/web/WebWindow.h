@@ -37,8 +37,6 @@ private:
     static EM_BOOL OnKeyDown(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnKeyUp(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* event, void* self);
-    static void OnButtonClicked(void* button);
-    static void OnClosing(void* self);
 
     TForm& form_;
     WebKeyMap keys_;
