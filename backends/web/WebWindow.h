@@ -12,7 +12,7 @@
 class TControl;
 class TForm;
 
-// A form as DOM in the page: a fixed 336 × 207 box of labels as text and buttons as <button>s,
+// A form as DOM in the page: a box of the client size, with labels as text and buttons as <button>s
 // at the design's places in CSS pixels. Every key goes to the form, which applies the focus and
 // dialog-key rules; the browser keeps only its own shortcuts.
 class WebWindow : public TNativeWindow {
