@@ -68,6 +68,8 @@ protected:
     ::testing::AssertionResult TimeIs(const std::string& expected)
     {
         const auto shown = TimeText();
+        if (shown.empty())
+            return Wrong("time") << "no picture of the window; the program " << WaitForExit(pid, 0ms);
         const auto changes = [&](std::chrono::milliseconds within) {
             return XSession::PollUntil(within, [&] { return TimeText() != shown; });
         };
@@ -156,7 +158,7 @@ TEST_F(AcceptanceScenario, EveryStepShowsWhatItMust)
     for (const ScenarioStep& step : steps) {
         SCOPED_TRACE(step.row);
         ASSERT_NO_FATAL_FAILURE(Take(step));
-        ASSERT_TRUE(ProgressIs(step.progress, before));
+        ASSERT_TRUE(ProgressIs(step.progress, before)) << "the program " << WaitForExit(pid, 0ms);
         if (!step.time.empty()) {
             EXPECT_TRUE(TimeIs(step.time));
         }
