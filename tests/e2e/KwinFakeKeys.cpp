@@ -1,6 +1,7 @@
 // Types into kwin on Wayland as a keyboard would, through kwin's fake-input protocol. Reads one
 // chord a line from its standard input, Linux key codes joined by '+' ("42+49" is Shift+N):
 // presses them in order, releases them in reverse, and prints "typed" once kwin has taken them.
+// A line "click X Y" moves the pointer to the screen's point (X, Y) and clicks its left button.
 // Runs for the whole test: kwin's virtual keyboard lives as long as this connection.
 #include "fake-input-client-protocol.h"
 
@@ -36,6 +37,18 @@ std::vector<std::uint32_t> Chord(const std::string& line)
     return codes;
 }
 
+// "click X Y": the pointer to the screen's point, then the left button down and up.
+void Click(const std::string& line)
+{
+    constexpr std::uint32_t kLeftButton = 0x110; // BTN_LEFT of Linux's input codes
+    std::istringstream words(line.substr(6));
+    int x = 0, y = 0;
+    words >> x >> y;
+    org_kde_kwin_fake_input_pointer_motion_absolute(fakeInput, wl_fixed_from_int(x), wl_fixed_from_int(y));
+    org_kde_kwin_fake_input_button(fakeInput, kLeftButton, WL_POINTER_BUTTON_STATE_PRESSED);
+    org_kde_kwin_fake_input_button(fakeInput, kLeftButton, WL_POINTER_BUTTON_STATE_RELEASED);
+}
+
 } // namespace
 
 int main()
@@ -55,11 +68,15 @@ int main()
     }
     org_kde_kwin_fake_input_authenticate(fakeInput, "horunema tests", "types a drill run");
     for (std::string line; std::getline(std::cin, line);) {
-        const std::vector<std::uint32_t> chord = Chord(line);
-        for (const std::uint32_t code : chord)
-            org_kde_kwin_fake_input_keyboard_key(fakeInput, code, WL_KEYBOARD_KEY_STATE_PRESSED);
-        for (auto code = chord.rbegin(); code != chord.rend(); ++code)
-            org_kde_kwin_fake_input_keyboard_key(fakeInput, *code, WL_KEYBOARD_KEY_STATE_RELEASED);
+        if (line.starts_with("click ")) {
+            Click(line);
+        } else {
+            const std::vector<std::uint32_t> chord = Chord(line);
+            for (const std::uint32_t code : chord)
+                org_kde_kwin_fake_input_keyboard_key(fakeInput, code, WL_KEYBOARD_KEY_STATE_PRESSED);
+            for (auto code = chord.rbegin(); code != chord.rend(); ++code)
+                org_kde_kwin_fake_input_keyboard_key(fakeInput, *code, WL_KEYBOARD_KEY_STATE_RELEASED);
+        }
         if (wl_display_roundtrip(display) < 0) {
             std::cerr << "kwin-fake-keys: the compositor went away\n";
             return 1;
