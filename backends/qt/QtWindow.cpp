@@ -132,10 +132,22 @@ void QtWindow::ControlChanged(TControl& control)
         accessible->CaptionChanged();
 }
 
-// A label's own text events are not enough: Orca presents none for a label.
+// A label's own text events are not enough: Orca presents none for a label. Each announcement
+// is a new notification in its slot: a reader that keeps the names it has read (Debian 13's Orca)
+// would speak a slot's old text again, and an event telling it of the new name doubles the events
+// of a fast run, of which Debian 12's Orca then drops some as a flood.
 void QtWindow::Announce(const std::string& said)
 {
-    announcements_[announcementSlots_.Add(said, GetTickCount())]->Announced();
+    const std::size_t slot = announcementSlots_.Add(said, GetTickCount());
+    QtAnnouncementAccessible* const old = announcements_[slot];
+    auto* fresh = new QtAnnouncementAccessible(*this, announcementSlots_, slot);
+    const QAccessible::Id oldId = QAccessible::uniqueId(old);
+    std::replace(registered_.begin(), registered_.end(), oldId, QAccessible::registerAccessibleInterface(fresh));
+    std::replace(accessibleChildren_.begin(), accessibleChildren_.end(), static_cast<QAccessibleInterface*>(old),
+                 static_cast<QAccessibleInterface*>(fresh));
+    announcements_[slot] = fresh;
+    QAccessible::deleteAccessibleInterface(oldId);
+    fresh->Announced();
 }
 
 QtLabelAccessible* QtWindow::AccessibleOf(const TControl& control) const

@@ -32,7 +32,8 @@ public:
     void Announce(const std::string& said) override;
 
     // What a screen reader sees inside the window, in the order of the form's controls, and
-    // last the notifications of what the window announces. Made with the window.
+    // last the notifications of what the window announces, one for each slot, each replaced by a
+    // new one when its slot is given a new announcement. Made with the window.
     const std::vector<QAccessibleInterface*>& AccessibleChildren() const { return accessibleChildren_; }
 
 protected:

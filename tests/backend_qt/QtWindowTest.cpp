@@ -1,6 +1,7 @@
 #include "backends/qt/QtBackend.h"
 #include "backends/qt/QtLabelAccessible.h"
 #include "backends/qt/QtTimer.h"
+#include "components/backend/AnnouncementSlots.h"
 #include "components/TApplication.h"
 #include "components/TScreen.h"
 #include "drill/Unit4.h"
@@ -15,10 +16,17 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 #include <thread>
 
@@ -190,6 +198,50 @@ TEST_F(QtWindowTest, AnAnnouncementBeforeAnyToolLookedInsideReachesANotification
             shown.push_back(notification->text(QAccessible::Name).toStdString());
     }
     EXPECT_EQ(shown, std::vector<std::string>{"開始"});
+}
+
+// A reader that keeps the names it has read (Debian 13's Orca) would speak a slot's old text again
+// if the slot's notification came back with a new one: each announcement shows a notification of
+// its own, in its slot of the window, with one event and its own text.
+TEST_F(QtWindowTest, EachAnnouncementShowsANotificationOfItsOwn)
+{
+    struct Shown {
+        QAccessible::Event event;
+        QAccessible::Id id;
+        std::string name;
+    };
+    static std::vector<Shown> events;
+    events.clear();
+    // As a reader makes it: Qt 6.4 hands no event to the handler otherwise.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(platform, nullptr);
+    platform->setActive(true);
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        QAccessibleInterface* part = event->accessibleInterface();
+        if (part && part->role() == QAccessible::Notification)
+            events.push_back({event->type(), QAccessible::uniqueId(part), part->text(QAccessible::Name).toStdString()});
+    });
+    Form1->Label2->Announcement = [](const std::string&, const std::string& after) { return after; };
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    constexpr int kParts = 7; // six labels and START, then the slots
+    std::vector<QAccessible::Id> shown;
+    for (std::size_t i = 0; i <= AnnouncementSlots::kSlots; ++i) { // the last takes the first slot again
+        const std::string said = "announcement " + std::to_string(i);
+        events.clear();
+        Form1->Label2->SetCaption(said);
+        EXPECT_EQ(events.size(), 1u) << said;
+        if (events.size() != 1)
+            continue;
+        EXPECT_EQ(events[0].event, QAccessible::ObjectShow) << said;
+        EXPECT_EQ(events[0].name, said);
+        const int slot = kParts + static_cast<int>(i % AnnouncementSlots::kSlots);
+        EXPECT_EQ(QAccessible::uniqueId(root->child(slot)), events[0].id) << said;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), events[0].id), 0)
+            << said << " came back in an old notification";
+        shown.push_back(events[0].id);
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    platform->setActive(false);
 }
 
 TEST_F(QtWindowTest, TypingIsAnnouncedAsAnInsertionAndARestartAsAnUpdate)
