@@ -6,7 +6,8 @@ Usage: bench.py ROUNDS SOAK_RUNS NAME=PAGE.html...  (the first page is the floor
 Each round opens every page in turn (interleaved) in a fresh browser context, with a trace of
 Chromium's own timeline running, and: presses a trusted Enter from navigation on, again 4 ms after
 each press has been handled, until one starts a run (load); watches the clock for 25 ticks; types A
-to Z, each key once the last one has shown; then leaves the page alone for 3 s. The soak, after the
+to Z, each key once the last one has shown, then Enter and A to Z again; then leaves the page alone
+for 16 s, and 3 s more with the trace stopped. The soak, after the
 rounds, types whole runs without a trace and reads the page's memory.
 """
 
@@ -20,14 +21,16 @@ import statistics
 import sys
 import time
 
-from cdp import Browser
-
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
+import devtools  # noqa: E402  (the browser tests' client of the DevTools protocol)
 TRACE_CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline.frame", "blink.user_timing"]
 PROBE_INTERVAL = 0.004
 TICKS_WATCHED = 25
+KEYED_RUNS = 2
 IDLE_SECONDS = 3.0
 # Longer than anything the pages keep for a while after a run (the drill's announcements, 15 s).
+TRACED_IDLE_SECONDS = 16
 SETTLE_SECONDS = 20
 JS_WAKE_UPS = {"TimerFire", "FireAnimationFrame", "FireIdleCallback", "FunctionCall", "EventDispatch",
                "v8.run", "ParseHTML", "EvaluateScript"}
@@ -50,66 +53,59 @@ class Tab:
     def __init__(self, browser):
         self.browser = browser
         self.context = browser.call("Target.createBrowserContext")["browserContextId"]
-        target = browser.call("Target.createTarget", {"url": "about:blank", "browserContextId": self.context})
-        self.session = browser.call("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True})[
-            "sessionId"]
-        for method, params in [
-            ("Page.enable", {}), ("Runtime.enable", {}), ("Performance.enable", {}),
-            ("Emulation.setFocusEmulationEnabled", {"enabled": True}),
-            ("Runtime.addBinding", {"name": "__webbench"}),
-            ("Page.addScriptToEvaluateOnNewDocument",
-             {"source": open(os.path.join(HERE, "instrument.js")).read()}),
-        ]:
-            self.call(method, params)
+        target = browser.call("Target.createTarget", url="about:blank", browserContextId=self.context)
+        self.session = browser.call("Target.attachToTarget", targetId=target["targetId"], flatten=True)["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Performance.enable")
+        self.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        self.call("Runtime.addBinding", name="__webbench")
+        with open(os.path.join(HERE, "instrument.js")) as instrument:
+            self.call("Page.addScriptToEvaluateOnNewDocument", source=instrument.read())
 
-    def call(self, method, params=None, timeout=60):
-        return self.browser.call(method, params, self.session, timeout)
-
-    def send(self, method, params=None):
-        return self.browser.send(method, params, self.session)
+    def call(self, method, **params):
+        return self.browser.call(method, self.session, **params)
 
     def evaluate(self, expression):
-        return self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})["result"].get("value")
+        return self.call("Runtime.evaluate", expression=expression, returnByValue=True)["result"].get("value")
 
     def change(self, kind, where=lambda text: True, timeout=10):
         """The next change of that label the instrument reports."""
-        message = self.browser.event(
-            "Runtime.bindingCalled", self.session, timeout,
-            lambda params: params["name"] == "__webbench" and json.loads(params["payload"])["kind"] == kind
-            and where(json.loads(params["payload"])["text"]))
-        return json.loads(message["params"]["payload"])["text"]
+        def reported(params):
+            payload = json.loads(params["payload"])
+            return params["name"] == "__webbench" and payload["kind"] == kind and where(payload["text"])
+        event = self.browser.wait_event("Runtime.bindingCalled", self.session, timeout, reported)
+        return json.loads(event["params"]["payload"])["text"]
 
     def key(self, letter):
         """Presses a key (released apart); returns the time it was sent, once the page has taken it."""
+        # What the page said before this key is of no more use.
+        self.browser.events.clear()
         sent = time.monotonic()
-        self.call("Input.dispatchKeyEvent", key_event("keyDown", letter))
+        self.call("Input.dispatchKeyEvent", **key_event("keyDown", letter))
         return sent
 
     def release(self, letter):
-        self.call("Input.dispatchKeyEvent", key_event("keyUp", letter))
+        self.call("Input.dispatchKeyEvent", **key_event("keyUp", letter))
 
     def metrics(self):
         return {entry["name"]: entry["value"] for entry in self.call("Performance.getMetrics")["metrics"]}
 
     def close(self):
-        self.browser.call("Target.disposeBrowserContext", {"browserContextId": self.context})
+        self.browser.call("Target.disposeBrowserContext", browserContextId=self.context)
 
 
 def start_trace(browser):
-    browser.call("Tracing.start", {"traceConfig": {"includedCategories": TRACE_CATEGORIES,
-                                                   "recordMode": "recordContinuously"},
-                                   "transferMode": "ReportEvents"})
+    browser.call("Tracing.start", traceConfig={"includedCategories": TRACE_CATEGORIES,
+                                               "recordMode": "recordContinuously"}, transferMode="ReportEvents")
 
 
 def stop_trace(browser):
     browser.call("Tracing.end")
-    events = []
-    while True:
-        message = browser.events.get(timeout=60)
-        if message["method"] == "Tracing.dataCollected":
-            events += message["params"]["value"]
-        elif message["method"] == "Tracing.tracingComplete":
-            return events
+    browser.wait_event("Tracing.tracingComplete", timeout=60)
+    collected = [event for event in browser.events if event.get("method") == "Tracing.dataCollected"]
+    browser.events[:] = [event for event in browser.events if event.get("method") != "Tracing.dataCollected"]
+    return [trace_event for event in collected for trace_event in event["params"]["value"]]
 
 
 def chromium_threads(browser_pid):
@@ -224,12 +220,11 @@ def round_of(browser, path):
     time.sleep(0.3)
     navigated = time.monotonic()
     url = "file://" + os.path.abspath(path)
-    tab.send("Page.navigate", {"url": url})
+    tab.call("Page.navigate", url=url)
     probes = []
     while True:
-        probes.append(time.monotonic())
-        tab.call("Input.dispatchKeyEvent", key_event("keyDown", "\r"))
-        tab.call("Input.dispatchKeyEvent", key_event("keyUp", "\r"))
+        probes.append(tab.key("\r"))
+        tab.release("\r")
         try:
             tab.change("progress", lambda text: text == "", timeout=PROBE_INTERVAL)
             break
@@ -242,15 +237,20 @@ def round_of(browser, path):
     ticks_end = time.monotonic()
 
     presses = []
-    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
-        time.sleep(random.uniform(0.005, 0.02))
-        presses.append((letter, tab.key(letter)))
-        tab.change("progress", lambda text, letter=letter: text.endswith(letter))
-        tab.release(letter)
+    for run in range(KEYED_RUNS):
+        if run:
+            tab.key("\r")
+            tab.release("\r")
+            tab.change("progress", lambda text: text == "")
+        for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+            time.sleep(random.uniform(0.005, 0.02))
+            presses.append((letter, tab.key(letter)))
+            tab.change("progress", lambda text, letter=letter: text.endswith(letter))
+            tab.release(letter)
 
     time.sleep(0.3)
     idle_begin = time.monotonic()
-    time.sleep(IDLE_SECONDS)
+    time.sleep(TRACED_IDLE_SECONDS)
     idle_end = time.monotonic()
     paint = tab.evaluate(
         "performance.getEntriesByType('paint').find(e => e.name === 'first-contentful-paint')?.startTime")
@@ -261,6 +261,10 @@ def round_of(browser, path):
     time.sleep(IDLE_SECONDS)
     after, threads_after = tab.metrics(), chromium_threads(browser.process.pid)
     tab.close()
+    # The next page should not share the processor with this one's renderer going away.
+    deadline = time.monotonic() + 10
+    while os.path.exists(f"/proc/{trace.pid}") and time.monotonic() < deadline:
+        time.sleep(0.05)
 
     to_us = 1e6
     navigation = trace.navigation_start(url)
@@ -314,11 +318,12 @@ def memory(tab):
 def soak(browser, path, runs):
     tab = Tab(browser)
     tab.call("HeapProfiler.enable")
-    tab.call("Page.navigate", {"url": "file://" + os.path.abspath(path)})
-    tab.browser.event("Page.loadEventFired", tab.session)
+    tab.call("Page.navigate", url="file://" + os.path.abspath(path))
+    browser.wait_event("Page.loadEventFired", tab.session)
     time.sleep(1)
     for _ in range(10):
         whole_run(tab)
+    time.sleep(SETTLE_SECONDS)
     samples = [memory(tab)]
     for done in range(1, runs + 1):
         whole_run(tab)
@@ -372,13 +377,14 @@ def main():
     pages = [argument.split("=", 1) for argument in sys.argv[3:]]
     # Frames are drawn as soon as they are ready, not on a 60 Hz beat: key to screen is then the
     # pages' own work and Chromium's, not the phase of the key against the beat.
-    browser = Browser(["--disable-frame-rate-limit"])
+    browser = devtools.Browser(["--disable-frame-rate-limit"])
     try:
         for _, path in pages:
             round_of(browser, path)
         results = {name: [] for name, _ in pages}
-        for _ in range(rounds):
-            for name, path in pages:
+        for number in range(rounds):
+            # Each page in turn follows each other one.
+            for name, path in pages[number % len(pages):] + pages[:number % len(pages)]:
                 results[name].append(round_of(browser, path))
         soaks = {name: soak(browser, path, soak_runs) for name, path in pages} if soak_runs else {}
     finally:
@@ -394,8 +400,8 @@ TIMINGS = [
     ("tick_writes", "ticks fired apart, ms", True, 1, False),
     ("tick_intervals", "ticks on screen apart, ms", True, 1, False),
     ("wake_ups_per_tick", "wake-ups a tick", False, 2, False),
-    ("pending_after_run", "timers and frames pending after a run", False, 0, False),
-    ("idle_wake_ups", "idle JS wake-ups / 3 s", False, 0, False),
+    ("pending_after_run", "timers and frames pending after the runs", False, 0, False),
+    ("idle_wake_ups", "JS wake-ups in the 16 s after", False, 0, False),
     ("idle_task_ms", "idle main-thread work, ms / 3 s", False, 1, False),
     ("idle_renderer_switches_per_s", "idle renderer wake-ups / s", False, 1, False),
     ("idle_chromium_switches_per_s", "idle Chromium wake-ups / s", False, 1, False),
@@ -448,7 +454,7 @@ def report(pages, results, soaks, rounds, soak_runs):
         print("|---|---|---|---|---|---|")
         for name, samples in soaks.items():
             for index, sample in enumerate(samples):
-                after = "10 runs" if index == 0 else f"10 + {min(index, 4) * (soak_runs // 4)} runs"
+                after = f"10 runs, then {SETTLE_SECONDS} s" if index == 0 else f"10 + {min(index, 4) * (soak_runs // 4)} runs"
                 if index == len(samples) - 1:
                     after += f", then {SETTLE_SECONDS} s"
                 print(f"| {name} | {after} | {sample['js_heap_kb']:.0f} | {sample['wasm_kb']:.0f} | "

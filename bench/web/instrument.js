@@ -5,7 +5,7 @@
 (() => {
     "use strict";
     const timeText = /^\s*-?\d+\.\d\d$/;
-    const progressText = /^[A-Z[\\\]^_`a-z{|}~]{0,30}$/;
+    const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const notify = self.__webbench;
     delete self.__webbench;
 
@@ -17,22 +17,32 @@
         notify(JSON.stringify({ kind, text }));
     }
 
-    function look(element) {
-        if (!element || element.childElementCount > 1) return;
-        const text = element.textContent;
-        if (timeText.test(text)) return report("time", text);
-        const letters = text.trim();
-        if (text.length <= 30 && progressText.test(letters)) report("progress", letters);
+    // Until both labels are found the whole document is watched; then only they are, so that
+    // watching costs each page the same: one record a change.
+    function watch(kind, label) {
+        const text = kind === "progress" ? () => label.textContent.trim() : () => label.textContent;
+        new MutationObserver(() => report(kind, text())).observe(label, { childList: true, characterData: true, subtree: true });
     }
 
-    new MutationObserver((records) => {
-        const seen = new Set();
-        for (const record of records) {
-            const element = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
-            if (!seen.has(element)) look(element);
-            seen.add(element);
+    function labels() {
+        const found = { time: null, alphabets: [] };
+        const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+        for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+            const label = text.parentElement;
+            if (!found.time && timeText.test(label.textContent)) found.time = label;
+            if (label.textContent === alphabet && !found.alphabets.includes(label)) found.alphabets.push(label);
         }
-    }).observe(document, { childList: true, characterData: true, subtree: true });
+        return found.time && found.alphabets.length === 2 ? { time: found.time, progress: found.alphabets[1] } : null;
+    }
+
+    const search = new MutationObserver(() => {
+        const found = labels();
+        if (!found) return;
+        search.disconnect();
+        watch("time", found.time);
+        watch("progress", found.progress);
+    });
+    search.observe(document, { childList: true, characterData: true, subtree: true });
 
     const memories = (self.__webbenchMemories = []);
     const keep = (exports) => {

@@ -3,6 +3,7 @@ trusted key and pointer events, the accessibility tree, emulated media and scree
 driver program between and no port open."""
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -93,16 +94,24 @@ class Browser:
                 return message.get("result", {})
             self.events.append(message)
 
-    def wait_event(self, method, session=None, timeout=30):
+    def wait_event(self, method, session=None, timeout=30, where=lambda params: True):
+        """The first event of `method` (for `session`, with `where` true of its parameters) that
+        came or comes within `timeout`; the others stay queued. It waits on the pipe, asking the
+        browser nothing: a benchmark's idle page stays idle."""
         deadline = time.monotonic() + timeout
+        checked = 0
         while True:
-            for i, event in enumerate(self.events):
-                if event.get("method") == method and (session is None or event.get("sessionId") == session):
+            for i in range(checked, len(self.events)):
+                event = self.events[i]
+                if event.get("method") == method and (session is None or event.get("sessionId") == session) \
+                        and where(event.get("params", {})):
                     return self.events.pop(i)
-            if time.monotonic() > deadline:
-                raise TimeoutError(f"no {method} within {timeout} s")
-            # Any call lets the browser's pending messages in.
-            self.call("Browser.getVersion")
+            checked = len(self.events)
+            if b"\0" not in self._buffer:
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([self._from_browser], [], [], left)[0]:
+                    raise TimeoutError(f"no {method} within {timeout} s")
+            self.events.append(self._read_message())
 
     def new_page(self):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
