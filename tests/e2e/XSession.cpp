@@ -300,13 +300,18 @@ XSession::Image XSession::Capture(const Rect& area)
     return ToImage(shot, area);
 }
 
-// mutter (43, on X) clears a window's damage on one X connection after it has read the window's
-// picture on another: a paint that lands in between, within the area already reported, is never
-// reported, and its screen shows it only when that part is painted again. What it composites is
-// the top-level window's own picture, which holds every paint.
+// A compositing manager's screen is its own picture, not the windows': a paint shows there only
+// when the manager has composited it, and not always in the order it was painted. mutter (43, on
+// X) clears a window's damage on one X connection after it has read the window's picture on
+// another: a paint that lands in between, within the area already reported, is never reported,
+// and its screen shows it only when that part is painted again. kwin (5.27, on X) takes a window's
+// damage, then its picture, and repaints only the damage it took: a paint that lands in between
+// is in the picture but off the screen until kwin's next frame, so a frame may show a later paint
+// (the band's last letter) without an earlier one (the clock's last tick). What either composites
+// is the top-level window's own picture, which holds every paint in the order it was made.
 XSession::Image XSession::Capture(Window window, const Rect& area)
 {
-    if (WindowManagerName() != "Mutter")
+    if (!Composited())
         return Capture(area);
     XSync(display_, False);
     const Window top = TopLevel(window);
@@ -315,6 +320,12 @@ XSession::Image XSession::Capture(Window window, const Rect& area)
     return ToImage(XGetImage(display_, top, area.x - attributes.x, area.y - attributes.y,
                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes, ZPixmap),
                    area);
+}
+
+bool XSession::Composited()
+{
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display_));
+    return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False)) != None;
 }
 
 XSession::Image XSession::ToImage(XImage* shot, const Rect& area)

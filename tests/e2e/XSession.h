@@ -86,8 +86,8 @@ public:
     };
     // What the screen shows of `area`, in screen pixels.
     Image Capture(const Rect& area);
-    // What the screen shows of `area` of `window`; under mutter, the picture that mutter composites,
-    // the window's top-level's own (see the definition).
+    // What the screen shows of `area` of `window`; under a compositing manager, the picture that
+    // it composites, the window's top-level's own (see the definition).
     Image Capture(Window window, const Rect& area);
 
     // From now on, notes the place and size of each window manager's frame (a child of the root
@@ -108,6 +108,8 @@ private:
     // A client message of `type` about `window`, its first datum `data`.
     union _XEvent Message(Window window, const char* type, long data);
     struct _XImage* CaptureTopLevel(const Rect& area);
+    // Whether a compositing manager owns the screen, as each announces itself.
+    bool Composited();
     static Image ToImage(struct _XImage* shot, const Rect& area);
     // The child of the root window that holds `window`: the window manager's frame, if it has one.
     Window TopLevel(Window window);
