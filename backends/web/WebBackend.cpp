@@ -53,10 +53,12 @@ std::string WebBackend::ExecutablePath()
     return "horunema";
 }
 
-// The browser dispatches the events from here on: the program's stack stays as it is, under the
-// handlers the browser calls, and this never returns.
+// The browser dispatches the events from here on, after those the page held while the program
+// loaded: the program's stack stays as it is, under the handlers the browser calls, and this never
+// returns.
 void WebBackend::RunLoop()
 {
+    horunema_page_take_held_input();
     emscripten_exit_with_live_runtime();
 }
 

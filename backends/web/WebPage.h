@@ -3,18 +3,18 @@
 // The page's side of the backend (WebPage.js). Texts are UTF-8; CSS values are given as CSS.
 extern "C" {
 int horunema_page_has_host();
-void horunema_page_open(const char* caption, int width, int height, const char* background, const char* family,
-                        int size, const char* color);
-// Returns the part's index.
-int horunema_page_add_label(int left, int top, int width, int height, const char* text, const char* family, int size,
-                            const char* color, const char* background, int fixedColors, const char* name);
+// Takes over the window the page holds (WindowMarkup's) with its title; returns its parts' count,
+// -1 when there is none.
+int horunema_page_adopt(const char* caption);
+int horunema_page_is_button(int index);
 // Its clicks call horunema_web_clicked(button).
-int horunema_page_add_button(int left, int top, int width, int height, const char* text, const char* family, int size,
-                             void* button);
+void horunema_page_on_click(int index, void* button);
 void horunema_page_update(int index, const char* text, int width, int height, int enabled);
 // -1: the window itself.
 void horunema_page_focus(int index);
 void horunema_page_show(int visible);
+// The keys and clicks that came while the program loaded, to the program now, in their order.
+void horunema_page_take_held_input();
 // Into the live region's `slot`, for `readableMs`.
 void horunema_page_announce(const char* text, int slot, int readableMs);
 double horunema_page_measure(const char* family, int size, const char* text);

@@ -1,5 +1,5 @@
-// The page side of the web backend: the window as DOM, the beep, text measurement and the error
-// box. WebPage.h declares these for the C++ side; strings arrive as UTF-8 pointers.
+// The page side of the web backend: the window the page holds, the beep, text measurement and the
+// error box. WebPage.h declares these for the C++ side; strings arrive as UTF-8 pointers.
 mergeInto(LibraryManager.library, {
     $HorunemaPage: {
         host: null,
@@ -20,84 +20,37 @@ mergeInto(LibraryManager.library, {
         return HorunemaPage.host ? 1 : 0;
     },
 
-    horunema_page_open__deps: ['$HorunemaPage'],
-    horunema_page_open: function(caption, width, height, background, family, size, color) {
+    horunema_page_adopt__deps: ['$HorunemaPage'],
+    horunema_page_adopt: function(caption) {
         var page = HorunemaPage;
+        var form = page.host.querySelector('.window');
+        if (!form)
+            return -1;
         document.title = page.text(caption);
-        var form = document.createElement('div');
-        form.className = 'window';
-        // Screen readers pass every key to an application: a reader's own letter keys would
-        // otherwise take the drill's.
-        form.setAttribute('role', 'application');
-        form.setAttribute('aria-label', page.text(caption));
-        form.tabIndex = -1;
-        form.hidden = true;
-        form.style.width = width + 'px';
-        form.style.height = height + 'px';
-        form.style.background = page.text(background);
-        form.style.color = page.text(color);
-        form.style.fontFamily = page.text(family);
-        form.style.fontSize = size + 'px';
         // A click beside the button, in the window or around it, leaves the focus where it is,
         // as on the desktop.
         document.addEventListener('mousedown', function(event) {
             if (event.target.tagName !== 'BUTTON')
                 event.preventDefault();
         });
-        var status = document.createElement('div');
-        status.className = 'announcements';
-        status.setAttribute('role', 'status');
-        status.setAttribute('aria-live', 'polite');
-        form.appendChild(status);
-        page.host.appendChild(form);
         page.window = form;
-        page.status = status;
+        page.parts = Array.from(form.querySelectorAll('.label, button'));
+        page.status = form.querySelector('[role=status]');
+        return page.parts.length;
     },
 
-    horunema_page_add_label__deps: ['$HorunemaPage', 'horunema_page_update'],
-    horunema_page_add_label: function(left, top, width, height, text, family, size, color, background, fixedColors, name) {
-        var page = HorunemaPage;
-        var label = document.createElement('div');
-        label.className = 'label';
-        if (page.text(name)) {
-            label.setAttribute('role', 'group');
-            label.setAttribute('aria-label', page.text(name));
-        }
-        label.style.left = left + 'px';
-        label.style.top = top + 'px';
-        label.style.fontFamily = page.text(family);
-        label.style.fontSize = size + 'px';
-        label.style.color = page.text(color);
-        label.style.background = page.text(background);
-        // Colours of the design's own, not the system's, stay under forced colours too.
-        if (fixedColors)
-            label.style.forcedColorAdjust = 'none';
-        // One text node for the label's life: readers and tests follow the same node.
-        label.appendChild(document.createTextNode(''));
-        page.window.insertBefore(label, page.status);
-        page.parts.push(label);
-        _horunema_page_update(page.parts.length - 1, text, width, height, 1);
-        return page.parts.length - 1;
+    horunema_page_is_button__deps: ['$HorunemaPage'],
+    horunema_page_is_button: function(index) {
+        return HorunemaPage.parts[index].tagName === 'BUTTON' ? 1 : 0;
     },
 
-    horunema_page_add_button__deps: ['$HorunemaPage', 'horunema_web_clicked'],
-    horunema_page_add_button: function(left, top, width, height, text, family, size, button) {
-        var page = HorunemaPage;
-        var part = document.createElement('button');
-        part.type = 'button';
-        part.style.left = left + 'px';
-        part.style.top = top + 'px';
-        part.style.fontFamily = page.text(family);
-        part.style.fontSize = size + 'px';
-        part.appendChild(document.createTextNode(''));
+    horunema_page_on_click__deps: ['$HorunemaPage', 'horunema_web_clicked'],
+    horunema_page_on_click: function(index, button) {
         // Keys never click it here (the form has Enter and Space); a pointer or a screen reader's
         // action does.
-        part.addEventListener('click', function() {
+        HorunemaPage.parts[index].addEventListener('click', function() {
             _horunema_web_clicked(button);
         });
-        page.window.insertBefore(part, page.status);
-        page.parts.push(part);
-        return page.parts.length - 1;
     },
 
     horunema_page_update__deps: ['$HorunemaPage'],
@@ -122,7 +75,22 @@ mergeInto(LibraryManager.library, {
 
     horunema_page_show__deps: ['$HorunemaPage'],
     horunema_page_show: function(visible) {
-        HorunemaPage.window.hidden = !visible;
+        var form = HorunemaPage.window;
+        form.hidden = !visible;
+        form.removeAttribute('aria-busy');
+    },
+
+    horunema_page_take_held_input: function() {
+        var held = window.HorunemaHeldInput;
+        if (!held)
+            return;
+        held.stop();
+        held.events.forEach(function(event) {
+            if (event.type !== 'click')
+                window.dispatchEvent(new KeyboardEvent(event.type, event));
+            else if (event.target.closest && event.target.closest('.window button'))
+                event.target.closest('.window button').click();
+        });
     },
 
     horunema_page_announce__deps: ['$HorunemaPage', 'horunema_page_sweep_said'],
@@ -199,6 +167,12 @@ mergeInto(LibraryManager.library, {
 
     horunema_page_show_error__deps: ['$HorunemaPage'],
     horunema_page_show_error: function(title, text) {
+        // A window never shown is the start-up's, which failed: it would take no key.
+        if (window.HorunemaHeldInput)
+            window.HorunemaHeldInput.stop();
+        document.querySelectorAll('.window[aria-busy]').forEach(function(form) {
+            form.remove();
+        });
         var box = document.createElement('dialog');
         box.className = 'error';
         box.setAttribute('role', 'alertdialog');

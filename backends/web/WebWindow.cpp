@@ -1,17 +1,18 @@
 #include "WebWindow.h"
 
-#include "WebColors.h"
-#include "WebFonts.h"
+#include "WebMarkup.h"
 #include "WebPage.h"
+#include "components/Errors.h"
 #include "components/TButton.h"
 #include "components/TForm.h"
-#include "components/TLabel.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kNotThisWindow = "ページのウィンドウがこのプログラムのものと違います";
 
 TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& event)
 {
@@ -29,26 +30,21 @@ TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& event)
 
 WebWindow::WebWindow(TForm& form) : form_(form)
 {
-    horunema_page_open(form.Caption().c_str(), form.ClientWidth(), form.ClientHeight(), CssColor(form.Color()),
-                       CssFontFamily(form.Font()).c_str(), form.Font().Height, CssColor(form.Font().Color));
-    for (TControl* control : form.Controls()) {
-        const std::string family = CssFontFamily(control->Font());
-        int index = -1;
-        if (auto* button = dynamic_cast<TButton*>(control)) {
-            index =
-                horunema_page_add_button(control->Left(), control->Top(), control->Width(), control->Height(),
-                                         control->Caption().c_str(), family.c_str(), control->Font().Height, button);
-        } else if (dynamic_cast<TLabel*>(control)) {
-            index = horunema_page_add_label(control->Left(), control->Top(), control->Width(), control->Height(),
-                                            control->Caption().c_str(), family.c_str(), control->Font().Height,
-                                            CssColor(control->Font().Color), CssColor(control->Color()),
-                                            !IsSystemColor(control->Font().Color) && !IsSystemColor(control->Color()),
-                                            control->AccessibleName().c_str());
-        }
-        if (index >= 0) {
-            parts_.push_back({control, index});
-            Update(parts_.back());
-        }
+    // The page holds the window as WindowMarkup wrote it at build time: each part is taken over,
+    // and the labels measured, in place.
+    const std::vector<TControl*> controls = WindowParts(form);
+    if (horunema_page_adopt(form.Caption().c_str()) != static_cast<int>(controls.size()))
+        throw Exception(kNotThisWindow);
+    for (std::size_t index = 0; index < controls.size(); ++index) {
+        TControl* control = controls[index];
+        const int part = static_cast<int>(index);
+        auto* button = dynamic_cast<TButton*>(control);
+        if (horunema_page_is_button(part) != (button != nullptr))
+            throw Exception(kNotThisWindow);
+        if (button)
+            horunema_page_on_click(part, button);
+        parts_.push_back({control, part});
+        Update(parts_.back());
     }
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyUp);

@@ -112,7 +112,8 @@ class Drill:
         self.other = None
 
     def shown(self):
-        self.page.wait_for("document.querySelector('.window:not([hidden]) button') !== null",
+        # The page holds the window from the start, busy until the program runs it.
+        self.page.wait_for("document.querySelector('.window:not([hidden]):not([aria-busy]) button') !== null",
                            what="the window shown")
         return self
 
@@ -270,6 +271,45 @@ class Page(unittest.TestCase):
 
     def drill(self, **options):
         return Drill(self.browser, **options).shown()
+
+    def test_window_shows_and_takes_keys_before_the_program_runs(self):
+        # The module held back until the test lets it go, as on a slow machine.
+        hold_module = RECORDER + """
+            window.__release = null;
+            const instantiate = WebAssembly.instantiate;
+            WebAssembly.instantiate = (...args) => new Promise(resolve => {
+                window.__release = () => resolve(instantiate(...args));
+            });
+        """
+        for way in ("Return", "click START"):
+            with self.subTest(way=way):
+                drill = Drill(self.browser, before_load=hold_module)
+                drill.page.wait_for("window.__release !== null", what="the module held")
+                drill.frame()
+                held = os.path.join(ARTIFACTS, "page-before-the-program.png")
+                drill.page.screenshot(held)
+                self.assertTrue(drill.js("document.querySelector('.window').matches('[aria-busy]')"))
+                if way == "Return":
+                    drill.press("Return")
+                else:
+                    drill.click_start()
+                drill.type_letters([("a", "KeyA"), ("c", "KeyC"), ("b", "KeyB")])
+                self.assertEqual(drill.progress(), ALPHABET, "nothing runs yet")
+                drill.js("__release()")
+                drill.shown()
+                drill.frame()
+                self.assertEqual(drill.progress(), "AB", "the keys taken in their order")
+                self.assertEqual(drill.start_state(), "disabled")
+                self.assertEqual(len(drill.heard()["beeps"]), 1)
+                drill.page.wait_for(f"document.querySelector('{TIME}').textContent.trim() !== '00.00'",
+                                    what="the clock running")
+        # What the program shows at first is what the page showed before it ran.
+        drill = self.drill()
+        drill.frame()
+        running = os.path.join(ARTIFACTS, "page-when-the-program-runs.png")
+        drill.page.screenshot(running)
+        with open(held, "rb") as before, open(running, "rb") as after:
+            self.assertTrue(png.read(before.read()) == png.read(after.read()), "the same window, pixel for pixel")
 
     def test_layouts_by_key_and_code(self):
         for name, letters in LAYOUTS.items():
@@ -468,11 +508,12 @@ class Page(unittest.TestCase):
                 page = f.read()
             broken = os.path.join(folder, "no-window.html")
             with open(broken, "w", encoding="utf-8") as f:
-                f.write(page.replace('<div id="horunema"></div>', "", 1))
+                f.write(page.replace('<div id="horunema">', '<div id="elsewhere">', 1))
             drill = Drill(self.browser, url="file://" + broken)
             drill.page.wait_for("document.querySelector('dialog[open]') !== null", what="the error box")
             self.assertEqual(drill.js("document.querySelector('dialog h1').textContent"), "アプリケーション エラー")
             self.assertIn("#horunema", drill.js("document.querySelector('dialog p').textContent"))
+            self.assertIsNone(drill.js("document.querySelector('.window')"), "no window that takes no key")
             drill.key("Enter", "Enter", 13, "\r")
             drill.page.wait_for("document.querySelector('dialog') === null", what="the box dismissed by Enter")
         finally:
