@@ -58,6 +58,8 @@ std::string WebBackend::ExecutablePath()
 // returns.
 void WebBackend::RunLoop()
 {
+    // Now, not at the first START, whose run would wait for it.
+    horunema_page_prepare_beep();
     horunema_page_take_held_input();
     emscripten_exit_with_live_runtime();
 }

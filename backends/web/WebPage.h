@@ -18,6 +18,8 @@ void horunema_page_take_held_input();
 // Into the live region's `slot`, for `readableMs`.
 void horunema_page_announce(const char* text, int slot, int readableMs);
 double horunema_page_measure(const char* family, int size, const char* text);
+// Makes the beep's sound ready, silent: making it can take a tenth of a second.
+void horunema_page_prepare_beep();
 void horunema_page_beep();
 void horunema_page_show_error(const char* title, const char* text);
 // The page unloading calls horunema_web_closing(form).

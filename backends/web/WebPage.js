@@ -135,6 +135,16 @@ mergeInto(LibraryManager.library, {
         return Math.ceil(page.measurer.measureText(page.text(text)).width);
     },
 
+    horunema_page_prepare_beep__deps: ['$HorunemaPage'],
+    horunema_page_prepare_beep: function() {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context)
+            return;
+        HorunemaPage.audio = new Context();
+        // Silent until a beep: a running context wakes its audio threads a hundred times a second.
+        HorunemaPage.audio.suspend();
+    },
+
     horunema_page_beep__deps: ['$HorunemaPage'],
     horunema_page_beep: function() {
         var page = HorunemaPage;

@@ -26,7 +26,9 @@
 
     function labels() {
         const found = { time: null, alphabets: [] };
-        const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+        // Scripts' and styles' texts are no labels: a page's whole script is one text node.
+        const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT, (text) =>
+            text.parentElement.closest("script, style") ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT);
         for (let text = walker.nextNode(); text; text = walker.nextNode()) {
             const label = text.parentElement;
             if (!found.time && timeText.test(label.textContent)) found.time = label;
