@@ -35,6 +35,12 @@ mergeInto(LibraryManager.library, {
         });
         page.window = form;
         page.parts = Array.from(form.querySelectorAll('.label, button'));
+        // One text node for each part's life, an empty caption's too: readers and tests follow
+        // the same node.
+        page.parts.forEach(function(part) {
+            if (!part.firstChild)
+                part.appendChild(document.createTextNode(''));
+        });
         page.status = form.querySelector('[role=status]');
         return page.parts.length;
     },
