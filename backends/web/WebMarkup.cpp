@@ -84,14 +84,13 @@ std::string WindowMarkup(const TForm& form, int focused)
     // Screen readers pass every key to an application: a reader's own letter keys would otherwise
     // take the drill's. Busy until the program runs it.
     std::string markup = "<div class=\"window\" role=\"application\" aria-label=\"" + Escaped(form.Caption()) +
-        "\" aria-busy=\"true\" tabindex=\"-1\" style=\"" + Escaped(style) + "\">\n";
+        "\" aria-busy=\"true\" tabindex=\"-1\" style=\"" + Escaped(style) + "\">";
     const std::vector<TControl*> parts = WindowParts(form);
     for (std::size_t index = 0; index < parts.size(); ++index) {
         if (const auto* button = dynamic_cast<const TButton*>(parts[index]))
             markup += ButtonMarkup(*button, static_cast<int>(index) == focused);
         else
             markup += LabelMarkup(static_cast<const TLabel&>(*parts[index]));
-        markup += "\n";
     }
-    return markup + "<div class=\"announcements\" role=\"status\" aria-live=\"polite\"></div>\n</div>";
+    return markup + "<div class=\"announcements\" role=\"status\" aria-live=\"polite\"></div></div>";
 }
