@@ -110,15 +110,14 @@ std::optional<std::uint32_t> ParseColor(const std::string& value, const std::map
     }
     if ((value.starts_with("rgb(") || value.starts_with("rgba(")) && value.ends_with(')')) {
         std::istringstream channels(value.substr(value.find('(') + 1));
+        // rgba()'s alpha follows its blue, and is not the window's to use.
+        const char afterBlue = value.starts_with("rgba") ? ',' : ')';
         std::uint32_t color = 0;
         for (int i = 0; i < 3; ++i) {
             int channel = -1;
             char separator = 0;
             if (!(channels >> channel) || channel < 0 || channel > 255 || !(channels >> separator) ||
-                separator !=
-                    (i < 2                           ? ','
-                         : value.starts_with("rgba") ? ','
-                                                     : ')'))
+                separator != (i < 2 ? ',' : afterBlue))
                 return std::nullopt;
             color = color << 8 | static_cast<std::uint32_t>(channel);
         }

@@ -34,7 +34,7 @@ QtXSettingsWatch::QtXSettingsWatch(const std::string& display, std::function<voi
         xcb_screen_next(&screen);
     if (!screen.rem)
         return;
-    root_ = screen.data->root;
+    const xcb_window_t root = screen.data->root;
     // The three names in one round trip.
     const auto selection = Intern(connection_, "_XSETTINGS_S" + std::to_string(screenNumber));
     const auto settings = Intern(connection_, "_XSETTINGS_SETTINGS");
@@ -44,7 +44,7 @@ QtXSettingsWatch::QtXSettingsWatch(const std::string& display, std::function<voi
     manager_ = Atom(connection_, manager);
     // A new manager says so to the root window's structure listeners.
     const std::uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
+    xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &rootEvents);
     FindManager();
     events_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     QObject::connect(events_.get(), &QSocketNotifier::activated, [this] { TakeEvents(); });

@@ -31,7 +31,6 @@ private:
     bool Concerns(const xcb_generic_event_t& event) const;
 
     xcb_connection_t* connection_;
-    xcb_window_t root_ = XCB_NONE;
     xcb_atom_t selection_ = XCB_NONE; // _XSETTINGS_S<screen>
     xcb_atom_t settings_ = XCB_NONE; // _XSETTINGS_SETTINGS
     xcb_atom_t manager_ = XCB_NONE; // MANAGER, announcing a new owner

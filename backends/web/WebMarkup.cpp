@@ -77,7 +77,7 @@ std::vector<TControl*> WindowParts(const TForm& form)
     return parts;
 }
 
-std::string WindowMarkup(const TForm& form, int focused)
+std::string WindowMarkup(const TForm& form)
 {
     const std::string style = "width:" + Px(form.ClientWidth()) + "height:" + Px(form.ClientHeight()) +
         "background:" + CssColor(form.Color()) + ";color:" + CssColor(form.Font().Color) + ";" + FontStyle(form.Font());
@@ -85,12 +85,11 @@ std::string WindowMarkup(const TForm& form, int focused)
     // take the drill's. Busy until the program runs it.
     std::string markup = "<div class=\"window\" role=\"application\" aria-label=\"" + Escaped(form.Caption()) +
         "\" aria-busy=\"true\" tabindex=\"-1\" style=\"" + Escaped(style) + "\">";
-    const std::vector<TControl*> parts = WindowParts(form);
-    for (std::size_t index = 0; index < parts.size(); ++index) {
-        if (const auto* button = dynamic_cast<const TButton*>(parts[index]))
-            markup += ButtonMarkup(*button, static_cast<int>(index) == focused);
+    for (const TControl* part : WindowParts(form)) {
+        if (const auto* button = dynamic_cast<const TButton*>(part))
+            markup += ButtonMarkup(*button, button == form.ActiveControl());
         else
-            markup += LabelMarkup(static_cast<const TLabel&>(*parts[index]));
+            markup += LabelMarkup(static_cast<const TLabel&>(*part));
     }
     return markup + "<div class=\"announcements\" role=\"status\" aria-live=\"polite\"></div></div>";
 }

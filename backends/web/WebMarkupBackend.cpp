@@ -2,9 +2,7 @@
 
 #include "WebMarkup.h"
 #include "components/TForm.h"
-#include "components/TWinControl.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,11 +21,7 @@ public:
     void Show() override
     {
         form_.HandleActivate();
-        const auto parts = WindowParts(form_);
-        const TControl* activeControl = form_.ActiveControl();
-        const auto active = std::find(parts.begin(), parts.end(), activeControl);
-        const int focused = active != parts.end() ? static_cast<int>(active - parts.begin()) : -1;
-        std::fputs((WindowMarkup(form_, focused) + "\n").c_str(), stdout);
+        std::fputs((WindowMarkup(form_) + "\n").c_str(), stdout);
     }
     void Hide() override {}
     void ControlChanged(TControl&) override {}

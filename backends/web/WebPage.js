@@ -92,10 +92,13 @@ mergeInto(LibraryManager.library, {
             return;
         held.stop();
         held.events.forEach(function(event) {
-            if (event.type !== 'click')
+            if (event.type !== 'click') {
                 window.dispatchEvent(new KeyboardEvent(event.type, event));
-            else if (event.target.closest && event.target.closest('.window button'))
-                event.target.closest('.window button').click();
+                return;
+            }
+            var button = event.target.closest && event.target.closest('.window button');
+            if (button)
+                button.click();
         });
     },
 

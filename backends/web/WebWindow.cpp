@@ -28,23 +28,19 @@ TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& event)
 
 } // namespace
 
-WebWindow::WebWindow(TForm& form) : form_(form)
+WebWindow::WebWindow(TForm& form) : form_(form), parts_(WindowParts(form))
 {
     // The page holds the window as WindowMarkup wrote it at build time: each part is taken over,
     // and the labels measured, in place.
-    const std::vector<TControl*> controls = WindowParts(form);
-    if (horunema_page_adopt(form.Caption().c_str()) != static_cast<int>(controls.size()))
+    if (horunema_page_adopt(form.Caption().c_str()) != static_cast<int>(parts_.size()))
         throw Exception(kNotThisWindow);
-    for (std::size_t index = 0; index < controls.size(); ++index) {
-        TControl* control = controls[index];
-        const int part = static_cast<int>(index);
-        auto* button = dynamic_cast<TButton*>(control);
-        if (horunema_page_is_button(part) != (button != nullptr))
+    for (int index = 0; index < static_cast<int>(parts_.size()); ++index) {
+        auto* button = dynamic_cast<TButton*>(parts_[index]);
+        if (horunema_page_is_button(index) != (button != nullptr))
             throw Exception(kNotThisWindow);
         if (button)
-            horunema_page_on_click(part, button);
-        parts_.push_back({control, part});
-        Update(parts_.back());
+            horunema_page_on_click(index, button);
+        Update(index);
     }
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyUp);
@@ -73,15 +69,20 @@ void WebWindow::Hide()
 
 void WebWindow::ControlChanged(TControl& control)
 {
-    const auto part = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.control == &control; });
-    if (part != parts_.end())
-        Update(*part);
+    if (const int index = IndexOf(&control); index >= 0)
+        Update(index);
 }
 
-void WebWindow::Update(const Part& part)
+int WebWindow::IndexOf(const TControl* control) const
 {
-    const TControl& control = *part.control;
-    horunema_page_update(part.index, control.Caption().c_str(), control.Width(), control.Height(), control.Enabled());
+    const auto part = std::find(parts_.begin(), parts_.end(), control);
+    return part != parts_.end() ? static_cast<int>(part - parts_.begin()) : -1;
+}
+
+void WebWindow::Update(int index)
+{
+    const TControl& control = *parts_[index];
+    horunema_page_update(index, control.Caption().c_str(), control.Width(), control.Height(), control.Enabled());
 }
 
 void WebWindow::Announce(const std::string& said)
@@ -92,9 +93,7 @@ void WebWindow::Announce(const std::string& said)
 
 void WebWindow::FocusChanged()
 {
-    const TWinControl* active = form_.ActiveControl();
-    const auto part = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.control == active; });
-    horunema_page_focus(part != parts_.end() ? part->index : -1);
+    horunema_page_focus(IndexOf(form_.ActiveControl()));
 }
 
 // The browser's shortcuts stay its own: keys with Ctrl, Alt or Meta held (which still reach the

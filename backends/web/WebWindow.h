@@ -27,11 +27,9 @@ public:
     void FocusChanged() override;
 
 private:
-    struct Part {
-        TControl* control;
-        int index; // in the page
-    };
-    void Update(const Part& part);
+    // The part's place in the page, -1 for none.
+    int IndexOf(const TControl* control) const;
+    void Update(int index);
     bool BrowserKeepsDefault(const EmscriptenKeyboardEvent& event, bool fromButton) const;
 
     static EM_BOOL OnKeyDown(int type, const EmscriptenKeyboardEvent* event, void* self);
@@ -40,6 +38,6 @@ private:
 
     TForm& form_;
     WebKeyMap keys_;
-    std::vector<Part> parts_;
+    std::vector<TControl*> parts_; // WindowParts, in the page's order
     AnnouncementSlots announcements_;
 };

@@ -37,7 +37,6 @@ std::vector<std::uint32_t> Chord(const std::string& line)
     return codes;
 }
 
-// "click X Y": the pointer to the screen's point, then the left button down and up.
 void Click(const std::string& line)
 {
     constexpr std::uint32_t kLeftButton = 0x110; // BTN_LEFT of Linux's input codes
