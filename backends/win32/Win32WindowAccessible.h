@@ -82,10 +82,11 @@ private:
     };
     // Gone for every child once the window is.
     Child ChildOf(const VARIANT& child) const;
-    // No child to answer for: none of that id, or none at all since Disconnect.
-    static bool Unknown(Part part);
-    // The error for such a child.
-    static HRESULT Refused(Part part);
+    // Every call's one way in: `answering` answers for the child that `child` names. With no
+    // child of that id the call fails with E_INVALIDARG; with none at all since Disconnect, with
+    // CO_E_OBJNOTCONNECTED.
+    template <typename Answering>
+    HRESULT Answer(const VARIANT& child, Answering answering) const;
     long AnnouncementId(std::size_t slot) const;
     // The child as a client expects it: by id, or by its object for a control with a window.
     HRESULT ChildVariant(long id, VARIANT* out) const;
