@@ -4,6 +4,8 @@
 #include "components/TForm.h"
 #include "components/TLabel.h"
 
+#include <versionhelpers.h>
+
 #include <algorithm>
 
 namespace {
@@ -39,7 +41,10 @@ HRESULT WindowObject(HWND hwnd, IAccessible** object)
 } // namespace
 
 Win32WindowAccessible::Win32WindowAccessible(const TForm& form, HWND hwnd, Controls controls)
-    : form_(&form), hwnd_(hwnd), controls_(std::move(controls))
+    : form_(&form), hwnd_(hwnd), controls_(std::move(controls)),
+      // Windows 7's readers know no live region: they hear the slot's new name. VerifyVersionInfo
+      // answers this truly whatever the manifest names.
+      announcementEvent_(IsWindows8OrGreater() ? EVENT_OBJECT_LIVEREGIONCHANGED : EVENT_OBJECT_NAMECHANGE)
 {
     CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
 }
@@ -59,7 +64,7 @@ void Win32WindowAccessible::Disconnect()
 void Win32WindowAccessible::Announce(const std::string& said)
 {
     const std::size_t slot = announcements_.Add(said, GetTickCount());
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
+    NotifyWinEvent(announcementEvent_, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
 }
 
 long Win32WindowAccessible::AnnouncementId(std::size_t slot) const

@@ -32,7 +32,8 @@ public:
     // The window is going: every later call from a client fails with CO_E_OBJNOTCONNECTED, and
     // the window's own reference goes.
     void Disconnect();
-    // Raises the event of a live region for `said`: Active Accessibility's readers' one path.
+    // Raises the event of a live region for `said` (before Windows 8, which has none, the name
+    // change of its slot): Active Accessibility's readers' one path.
     void Announce(const std::string& said);
 
     // IUnknown
@@ -98,4 +99,5 @@ private:
     Controls controls_;
     IAccessible* standard_ = nullptr; // the system's object of the client area, for the rest
     AnnouncementSlots announcements_;
+    DWORD announcementEvent_;
 };

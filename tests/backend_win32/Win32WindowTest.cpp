@@ -78,9 +78,9 @@ std::wstring NameOf(IAccessible& object, LONG child)
 }
 
 // The window's object as a screen reader gets it: the labels by their captions, START as its own
-// window, and each announcement of a whole run under a child of its own, raised once (a live
-// region's event, no name change besides, which readers would say again) and still readable
-// when the reader gets to it only after the run.
+// window, and each announcement of a whole run under a child of its own, raised once (on Windows
+// 10, as the test's prefix is, a live region's event, no name change besides, which readers would
+// say again) and still readable when the reader gets to it only after the run.
 TEST_F(Win32WindowTest, ScreenReadersReadTheLabelsAndEveryAnnouncementOfARun)
 {
     IAccessible* client = nullptr;
