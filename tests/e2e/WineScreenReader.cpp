@@ -34,7 +34,9 @@ WineScreenReader::~WineScreenReader()
 
 bool WineScreenReader::Start()
 {
-    logFile_ = ArtifactPath("screen-reader", ".txt");
+    // Apart for each way of announcing: a later run would overwrite the earlier one's log.
+    logFile_ =
+        ArtifactPath(announcedBy_ == AnnouncedBy::LiveRegion ? "screen-reader" : "screen-reader-windows-7", ".txt");
     std::remove(logFile_.c_str());
     std::string windowsPath = "Z:" + logFile_;
     std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
