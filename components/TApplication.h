@@ -34,7 +34,8 @@ public:
         form = created;
     }
 
-    // Shows the main form and dispatches events until Terminate; then hides every form.
+    // Shows the main form and dispatches events until Terminate; then hides every form. In a
+    // browser the dispatch is the browser's and never returns here (TBackend::RunLoop).
     void Run();
     void Terminate();
 

@@ -52,8 +52,9 @@ Win32Accessibility::Win32Accessibility(const TForm& form, HWND hwnd, Win32Window
         provider_ = nullptr;
 }
 
-// UI Automation lets go of the window's objects, and its clients of the provider, before the
-// provider goes; Active Accessibility's clients then get errors from the object they may still hold.
+// Before the window is destroyed, while its handle is still its own: UI Automation lets go of the
+// window's objects, and its clients of the provider, before the provider goes; Active
+// Accessibility's clients then get errors from the object they may still hold.
 Win32Accessibility::~Win32Accessibility()
 {
     if (provider_) {

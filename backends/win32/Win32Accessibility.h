@@ -11,7 +11,8 @@
 // system has it (Windows 10 1709 and later), the same object as UI Automation sees it, with UI
 // Automation's notifications, which NVDA and Narrator speak. UI Automation is looked up at run
 // time: older systems and Wine lack what it needs, and a program importing it would not start
-// there. COM must be started on the thread (Win32ComApartment) for as long as this lives.
+// there. COM must be started on the thread (Win32ComApartment) for as long as this lives, and
+// this must go before the window is destroyed.
 class Win32Accessibility {
 public:
     Win32Accessibility(const TForm& form, HWND hwnd, Win32WindowAccessible::Controls controls);

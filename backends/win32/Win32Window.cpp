@@ -174,9 +174,11 @@ void Win32Window::ControlChanged(TControl& control)
     UpdateWindow(hwnd_);
 }
 
+// Once the window is being destroyed there is no one to tell.
 void Win32Window::Announce(const std::string& said)
 {
-    accessibility_->Announce(said);
+    if (accessibility_)
+        accessibility_->Announce(said);
 }
 
 void Win32Window::FocusChanged()
@@ -301,6 +303,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 1; // WM_PAINT fills every pixel
     case WM_PAINT:
         Paint();
+        return 0;
+    case WM_DESTROY:
+        // Destroyed by the system (its owner went first): the readers let go while the handle is
+        // still the window's.
+        accessibility_.reset();
         return 0;
     case WM_GETOBJECT:
         if (const LRESULT answer = accessibility_ ? accessibility_->Answer(wParam, lParam) : 0)

@@ -67,5 +67,5 @@ private:
     HWND hwnd_ = nullptr; // from WM_NCCREATE to WM_NCDESTROY
     Win32Dpi dpi_;
     std::vector<Button> buttons_;
-    std::unique_ptr<Win32Accessibility> accessibility_;
+    std::unique_ptr<Win32Accessibility> accessibility_; // until the window's destruction begins
 };

@@ -4,6 +4,8 @@
 #include "components/TForm.h"
 #include "components/TLabel.h"
 
+#include <versionhelpers.h>
+
 #include <algorithm>
 
 namespace {
@@ -39,7 +41,10 @@ HRESULT WindowObject(HWND hwnd, IAccessible** object)
 } // namespace
 
 Win32WindowAccessible::Win32WindowAccessible(const TForm& form, HWND hwnd, Controls controls)
-    : form_(&form), hwnd_(hwnd), controls_(std::move(controls))
+    : form_(&form), hwnd_(hwnd), controls_(std::move(controls)),
+      // Windows 7's readers know no live region: they hear the slot's new name. VerifyVersionInfo
+      // answers this truly whatever the manifest names.
+      announcementEvent_(IsWindows8OrGreater() ? EVENT_OBJECT_LIVEREGIONCHANGED : EVENT_OBJECT_NAMECHANGE)
 {
     CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
 }
@@ -59,7 +64,7 @@ void Win32WindowAccessible::Disconnect()
 void Win32WindowAccessible::Announce(const std::string& said)
 {
     const std::size_t slot = announcements_.Add(said, GetTickCount());
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
+    NotifyWinEvent(announcementEvent_, hwnd_, OBJID_CLIENT, AnnouncementId(slot));
 }
 
 long Win32WindowAccessible::AnnouncementId(std::size_t slot) const
@@ -91,6 +96,17 @@ Win32WindowAccessible::Child Win32WindowAccessible::ChildOf(const VARIANT& child
     if (index - controls.size() < AnnouncementSlots::kSlots)
         return {Part::Announcement, nullptr, nullptr, index - controls.size()};
     return {Part::None};
+}
+
+template <typename Answering>
+HRESULT Win32WindowAccessible::Answer(const VARIANT& child, Answering answering) const
+{
+    const Child part = ChildOf(child);
+    if (part.part == Part::Gone)
+        return CO_E_OBJNOTCONNECTED;
+    if (part.part == Part::None)
+        return E_INVALIDARG;
+    return answering(part);
 }
 
 HRESULT Win32WindowAccessible::QueryInterface(REFIID riid, void** object)
@@ -126,164 +142,163 @@ HRESULT Win32WindowAccessible::GetTypeInfoCount(UINT* count)
 HRESULT Win32WindowAccessible::get_accParent(IDispatch** parent)
 {
     *parent = nullptr;
-    return form_ && standard_ ? standard_->get_accParent(parent) : CO_E_OBJNOTCONNECTED;
+    return Answer(IdVariant(CHILDID_SELF),
+                  [&](const Child&) { return standard_ ? standard_->get_accParent(parent) : E_FAIL; });
 }
 
 // The announcements are not counted: they are no part of what the window shows.
 HRESULT Win32WindowAccessible::get_accChildCount(long* count)
 {
-    *count = form_ ? static_cast<long>(form_->Controls().size()) : 0;
-    return form_ ? S_OK : CO_E_OBJNOTCONNECTED;
+    *count = 0;
+    return Answer(IdVariant(CHILDID_SELF), [&](const Child&) {
+        *count = static_cast<long>(form_->Controls().size());
+        return S_OK;
+    });
 }
 
 HRESULT Win32WindowAccessible::get_accChild(VARIANT child, IDispatch** dispatch)
 {
     *dispatch = nullptr;
-    const Child part = ChildOf(child);
-    switch (part.part) {
-    case Part::Window: {
-        IAccessible* object = nullptr;
-        const HRESULT result = WindowObject(part.window, &object);
-        *dispatch = object;
-        return result;
-    }
-    case Part::Label:
-    case Part::Announcement:
-        return S_FALSE; // a simple child, answered here
-    default:
-        return Refused(part.part);
-    }
+    return Answer(child, [&](const Child& part) {
+        switch (part.part) {
+        case Part::Window: {
+            IAccessible* object = nullptr;
+            const HRESULT result = WindowObject(part.window, &object);
+            *dispatch = object;
+            return result;
+        }
+        case Part::Label:
+        case Part::Announcement:
+            return S_FALSE; // a simple child, answered here
+        default:
+            return E_INVALIDARG;
+        }
+    });
 }
 
 HRESULT Win32WindowAccessible::get_accName(VARIANT child, BSTR* name)
 {
     *name = nullptr;
-    const Child part = ChildOf(child);
-    switch (part.part) {
-    case Part::Self:
-        return standard_ ? standard_->get_accName(child, name) : E_FAIL;
-    case Part::Label:
-        return ReturnText(Wide(part.control->Caption()), name);
-    case Part::Announcement:
-        return ReturnText(Wide(announcements_.Text(part.slot, GetTickCount())), name);
-    default:
-        return Refused(part.part);
-    }
+    return Answer(child, [&](const Child& part) {
+        switch (part.part) {
+        case Part::Self:
+            return standard_ ? standard_->get_accName(child, name) : E_FAIL;
+        case Part::Label:
+            return ReturnText(Wide(part.control->Caption()), name);
+        case Part::Announcement:
+            return ReturnText(Wide(announcements_.Text(part.slot, GetTickCount())), name);
+        default:
+            return E_INVALIDARG; // a window's own object names it
+        }
+    });
 }
 
 HRESULT Win32WindowAccessible::get_accValue(VARIANT child, BSTR* value)
 {
     *value = nullptr;
-    const Part part = ChildOf(child).part;
-    return Unknown(part) ? Refused(part) : DISP_E_MEMBERNOTFOUND;
+    return Answer(child, [](const Child&) { return DISP_E_MEMBERNOTFOUND; });
 }
 
 // What the label is, when the design names it: the caption alone may not say ("00.00").
 HRESULT Win32WindowAccessible::get_accDescription(VARIANT child, BSTR* description)
 {
     *description = nullptr;
-    const Child part = ChildOf(child);
-    if (Unknown(part.part))
-        return Refused(part.part);
-    if (part.part != Part::Label || part.control->AccessibleName().empty())
-        return S_FALSE;
-    return ReturnText(Wide(part.control->AccessibleName()), description);
+    return Answer(child, [&](const Child& part) {
+        if (part.part != Part::Label || part.control->AccessibleName().empty())
+            return S_FALSE;
+        return ReturnText(Wide(part.control->AccessibleName()), description);
+    });
 }
 
 HRESULT Win32WindowAccessible::get_accRole(VARIANT child, VARIANT* role)
 {
     VariantInit(role);
-    const Part part = ChildOf(child).part;
-    if (Unknown(part))
-        return Refused(part);
-    if (part == Part::Self)
-        return standard_ ? standard_->get_accRole(child, role) : E_FAIL;
-    return ReturnNumber(ROLE_SYSTEM_STATICTEXT, part == Part::Label || part == Part::Announcement, role);
+    return Answer(child, [&](const Child& part) {
+        if (part.part == Part::Self)
+            return standard_ ? standard_->get_accRole(child, role) : E_FAIL;
+        return ReturnNumber(ROLE_SYSTEM_STATICTEXT, part.part == Part::Label || part.part == Part::Announcement, role);
+    });
 }
 
 // An announcement is never on screen; a label is while the window is.
 HRESULT Win32WindowAccessible::get_accState(VARIANT child, VARIANT* state)
 {
     VariantInit(state);
-    const Part part = ChildOf(child).part;
-    if (Unknown(part))
-        return Refused(part);
-    if (part == Part::Self)
-        return standard_ ? standard_->get_accState(child, state) : E_FAIL;
-    const bool shown = part == Part::Label && IsWindowVisible(hwnd_);
-    return ReturnNumber(STATE_SYSTEM_READONLY | (shown ? 0 : STATE_SYSTEM_INVISIBLE),
-                        part == Part::Label || part == Part::Announcement, state);
+    return Answer(child, [&](const Child& part) {
+        if (part.part == Part::Self)
+            return standard_ ? standard_->get_accState(child, state) : E_FAIL;
+        const bool shown = part.part == Part::Label && IsWindowVisible(hwnd_);
+        return ReturnNumber(STATE_SYSTEM_READONLY | (shown ? 0 : STATE_SYSTEM_INVISIBLE),
+                            part.part == Part::Label || part.part == Part::Announcement, state);
+    });
 }
 
 HRESULT Win32WindowAccessible::get_accHelp(VARIANT child, BSTR* help)
 {
     *help = nullptr;
-    const Part part = ChildOf(child).part;
-    return Unknown(part) ? Refused(part) : S_FALSE;
+    return Answer(child, [](const Child&) { return S_FALSE; });
 }
 
 HRESULT Win32WindowAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic)
 {
     *file = nullptr;
     *topic = -1;
-    const Part part = ChildOf(child).part;
-    return Unknown(part) ? Refused(part) : S_FALSE;
+    return Answer(child, [](const Child&) { return S_FALSE; });
 }
 
 HRESULT Win32WindowAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 {
     *shortcut = nullptr;
-    const Part part = ChildOf(child).part;
-    return Unknown(part) ? Refused(part) : S_FALSE;
+    return Answer(child, [](const Child&) { return S_FALSE; });
 }
 
 HRESULT Win32WindowAccessible::get_accFocus(VARIANT* focus)
 {
     VariantInit(focus);
-    return form_ && standard_ ? standard_->get_accFocus(focus) : CO_E_OBJNOTCONNECTED;
+    return Answer(IdVariant(CHILDID_SELF),
+                  [&](const Child&) { return standard_ ? standard_->get_accFocus(focus) : E_FAIL; });
 }
 
 HRESULT Win32WindowAccessible::get_accSelection(VARIANT* selection)
 {
     VariantInit(selection);
-    return form_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+    return Answer(IdVariant(CHILDID_SELF), [](const Child&) { return S_FALSE; });
 }
 
 HRESULT Win32WindowAccessible::get_accDefaultAction(VARIANT child, BSTR* action)
 {
     *action = nullptr;
-    const Part part = ChildOf(child).part;
-    return Unknown(part) ? Refused(part) : S_FALSE;
+    return Answer(child, [](const Child&) { return S_FALSE; });
 }
 
 HRESULT Win32WindowAccessible::accSelect(long, VARIANT child)
 {
-    const Part part = ChildOf(child).part;
-    return Unknown(part) ? Refused(part) : DISP_E_MEMBERNOTFOUND;
+    return Answer(child, [](const Child&) { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT Win32WindowAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child)
 {
     *left = *top = *width = *height = 0;
-    const Child part = ChildOf(child);
-    switch (part.part) {
-    case Part::Self:
-        return standard_ ? standard_->accLocation(left, top, width, height, child) : E_FAIL;
-    case Part::Label: {
-        const RECT bounds = controls_.clientBounds(*part.control);
-        POINT origin{bounds.left, bounds.top};
-        ClientToScreen(hwnd_, &origin);
-        *left = origin.x;
-        *top = origin.y;
-        *width = bounds.right - bounds.left;
-        *height = bounds.bottom - bounds.top;
-        return S_OK;
-    }
-    case Part::Announcement:
-        return S_FALSE; // nowhere on screen
-    default:
-        return Refused(part.part);
-    }
+    return Answer(child, [&](const Child& part) {
+        switch (part.part) {
+        case Part::Self:
+            return standard_ ? standard_->accLocation(left, top, width, height, child) : E_FAIL;
+        case Part::Label: {
+            const RECT bounds = controls_.clientBounds(*part.control);
+            POINT origin{bounds.left, bounds.top};
+            ClientToScreen(hwnd_, &origin);
+            *left = origin.x;
+            *top = origin.y;
+            *width = bounds.right - bounds.left;
+            *height = bounds.bottom - bounds.top;
+            return S_OK;
+        }
+        case Part::Announcement:
+            return S_FALSE; // nowhere on screen
+        default:
+            return E_INVALIDARG; // a window's own object places it
+        }
+    });
 }
 
 // Among the form's controls in their order, from the window itself to the first or the last;
@@ -291,49 +306,45 @@ HRESULT Win32WindowAccessible::accLocation(long* left, long* top, long* width, l
 HRESULT Win32WindowAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
 {
     VariantInit(end);
-    const Part from = ChildOf(start).part;
-    if (Unknown(from))
-        return Refused(from);
-    const long count = static_cast<long>(form_->Controls().size());
-    if (from == Part::Self && (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD))
-        return count == 0 ? S_FALSE : ChildVariant(direction == NAVDIR_FIRSTCHILD ? 1 : count, end);
-    if (from == Part::Self)
-        return standard_ ? standard_->accNavigate(direction, start, end) : S_FALSE;
-    const long id = ChildId(start);
-    const long to = direction == NAVDIR_NEXT ? id + 1 : direction == NAVDIR_PREVIOUS ? id - 1 : 0;
-    if (from == Part::Announcement || to < 1 || to > count)
-        return S_FALSE;
-    return ChildVariant(to, end);
+    return Answer(start, [&](const Child& from) {
+        const long count = static_cast<long>(form_->Controls().size());
+        if (from.part == Part::Self && (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD))
+            return count == 0 ? S_FALSE : ChildVariant(direction == NAVDIR_FIRSTCHILD ? 1 : count, end);
+        if (from.part == Part::Self)
+            return standard_ ? standard_->accNavigate(direction, start, end) : S_FALSE;
+        const long id = ChildId(start);
+        const long to = direction == NAVDIR_NEXT ? id + 1 : direction == NAVDIR_PREVIOUS ? id - 1 : 0;
+        if (from.part == Part::Announcement || to < 1 || to > count)
+            return S_FALSE;
+        return ChildVariant(to, end);
+    });
 }
 
 // A label under the point, else what the system finds there (the button, the window).
 HRESULT Win32WindowAccessible::accHitTest(long x, long y, VARIANT* child)
 {
     VariantInit(child);
-    if (!form_ || !standard_)
-        return CO_E_OBJNOTCONNECTED;
-    POINT point{x, y};
-    ScreenToClient(hwnd_, &point);
-    const auto& controls = form_->Controls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const RECT bounds = controls_.clientBounds(*controls[i]);
-        if (PtInRect(&bounds, point) && ChildOf(IdVariant(static_cast<long>(i + 1))).part == Part::Label) {
-            child->vt = VT_I4;
-            child->lVal = static_cast<long>(i + 1);
-            return S_OK;
+    return Answer(IdVariant(CHILDID_SELF), [&](const Child&) {
+        if (!standard_)
+            return E_FAIL;
+        POINT point{x, y};
+        ScreenToClient(hwnd_, &point);
+        const auto& controls = form_->Controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const RECT bounds = controls_.clientBounds(*controls[i]);
+            if (PtInRect(&bounds, point) && ChildOf(IdVariant(static_cast<long>(i + 1))).part == Part::Label) {
+                child->vt = VT_I4;
+                child->lVal = static_cast<long>(i + 1);
+                return S_OK;
+            }
         }
-    }
-    return standard_->accHitTest(x, y, child);
+        return standard_->accHitTest(x, y, child);
+    });
 }
 
-bool Win32WindowAccessible::Unknown(Part part)
+HRESULT Win32WindowAccessible::accDoDefaultAction(VARIANT child)
 {
-    return part == Part::None || part == Part::Gone;
-}
-
-HRESULT Win32WindowAccessible::Refused(Part part)
-{
-    return part == Part::Gone ? CO_E_OBJNOTCONNECTED : E_INVALIDARG;
+    return Answer(child, [](const Child&) { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT Win32WindowAccessible::ChildVariant(long id, VARIANT* out) const
@@ -359,10 +370,4 @@ VARIANT Win32WindowAccessible::IdVariant(long id)
     child.vt = VT_I4;
     child.lVal = id;
     return child;
-}
-
-HRESULT Win32WindowAccessible::accDoDefaultAction(VARIANT child)
-{
-    const Part part = ChildOf(child).part;
-    return Unknown(part) ? Refused(part) : DISP_E_MEMBERNOTFOUND;
 }

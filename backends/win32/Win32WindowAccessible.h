@@ -32,7 +32,8 @@ public:
     // The window is going: every later call from a client fails with CO_E_OBJNOTCONNECTED, and
     // the window's own reference goes.
     void Disconnect();
-    // Raises the event of a live region for `said`: Active Accessibility's readers' one path.
+    // Raises the event of a live region for `said` (before Windows 8, which has none, the name
+    // change of its slot): Active Accessibility's readers' one path.
     void Announce(const std::string& said);
 
     // IUnknown
@@ -82,10 +83,11 @@ private:
     };
     // Gone for every child once the window is.
     Child ChildOf(const VARIANT& child) const;
-    // No child to answer for: none of that id, or none at all since Disconnect.
-    static bool Unknown(Part part);
-    // The error for such a child.
-    static HRESULT Refused(Part part);
+    // Every call's one way in: `answering` answers for the child that `child` names. With no
+    // child of that id the call fails with E_INVALIDARG; with none at all since Disconnect, with
+    // CO_E_OBJNOTCONNECTED.
+    template <typename Answering>
+    HRESULT Answer(const VARIANT& child, Answering answering) const;
     long AnnouncementId(std::size_t slot) const;
     // The child as a client expects it: by id, or by its object for a control with a window.
     HRESULT ChildVariant(long id, VARIANT* out) const;
@@ -97,4 +99,5 @@ private:
     Controls controls_;
     IAccessible* standard_ = nullptr; // the system's object of the client area, for the rest
     AnnouncementSlots announcements_;
+    DWORD announcementEvent_;
 };

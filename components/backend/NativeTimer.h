@@ -1,7 +1,8 @@
 #pragma once
 
 // A system timer, owned by one TTimer. Expiries are delivered on the main thread, through the
-// callback given to TBackend::CreateTimer, every interval until Stop.
+// callback given to TBackend::CreateTimer, about every interval until Stop: late by as much as
+// the thread is busy, with no catching up on expiries missed.
 class TNativeTimer {
 public:
     virtual ~TNativeTimer() = default;

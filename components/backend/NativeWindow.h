@@ -4,17 +4,22 @@
 
 class TControl;
 
-// A form's window on the platform. The backend creates it hidden, filled from the form and its
-// controls, and reports raw input to the form (TForm::Handle...). The form is the truth: this
-// only mirrors it.
+// A form's window on the platform. The backend creates it filled from the form and its controls
+// (see TBackend::CreateNativeWindow) and reports raw input to the form (TForm::Handle...). The
+// form is the truth: this only mirrors it.
 class TNativeWindow {
 public:
     virtual ~TNativeWindow() = default;
 
+    // Shows the window as the program was started (minimized: at its first restore) and
+    // activates it where the platform lets a program do so. The form hears of the activation
+    // through HandleActivate, before this returns on some platforms, later on others.
     virtual void Show() = 0;
     virtual void Hide() = 0;
 
-    // The control's caption, size or enabled state changed: show the new state before returning.
+    // The control's caption, size or enabled state changed: the window holds the new state
+    // before this returns. A desktop paints a label's at once; a page's is painted with the
+    // browser's next frame, once the handler has returned.
     virtual void ControlChanged(TControl& control) = 0;
 
     // Has screen readers say `said` once, as a notification of the window's: one notification on

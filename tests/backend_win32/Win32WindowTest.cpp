@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,9 +78,9 @@ std::wstring NameOf(IAccessible& object, LONG child)
 }
 
 // The window's object as a screen reader gets it: the labels by their captions, START as its own
-// window, and each announcement of a whole run under a child of its own, raised once (a live
-// region's event, no name change besides, which readers would say again) and still readable
-// when the reader gets to it only after the run.
+// window, and each announcement of a whole run under a child of its own, raised once (on Windows
+// 10, as the test's prefix is, a live region's event, no name change besides, which readers would
+// say again) and still readable when the reader gets to it only after the run.
 TEST_F(Win32WindowTest, ScreenReadersReadTheLabelsAndEveryAnnouncementOfARun)
 {
     IAccessible* client = nullptr;
@@ -510,6 +511,57 @@ TEST(Win32WindowStartUp, AfterTheWindowHasGoneEveryCallOnItsObjectSaysSo)
         for (const auto& call : calls)
             EXPECT_EQ(call.make(child), CO_E_OBJNOTCONNECTED) << call.call << " of child " << child;
     }
+    client->Release();
+}
+
+std::vector<std::pair<HWND, LONG>> eventsSeen;
+
+void CALLBACK OnAnyEvent(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT)
+        eventsSeen.emplace_back(hwnd, child);
+}
+
+// The system destroys the window before its object goes when the window's owner goes first: its
+// readers are let go of then, and what the form announces after it raises no event for the dead
+// handle.
+TEST(Win32WindowStartUp, AWindowTheSystemDestroysLetsItsReadersGoAndAnnouncesNothingMore)
+{
+    Win32Backend backend;
+    TScreen screen;
+    TApplication application{backend};
+    application.CreateForm(Form1);
+    Form1->Show();
+    const HWND form = FindWindowW(Win32Window::kClassName, nullptr);
+    ASSERT_NE(form, nullptr);
+    IAccessible* client = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(form, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&client)),
+              S_OK);
+    eventsSeen.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                                               OnAnyEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+
+    ASSERT_TRUE(DestroyWindow(GetWindow(form, GW_OWNER)));
+    ASSERT_FALSE(IsWindow(form));
+    long count = 0;
+    EXPECT_EQ(client->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+    Form1->Label4->SetCaption(""); // a run's start, announced
+    // The events come in order as messages: once a mark raised after the announcement has come,
+    // any event of the announcement's would have too.
+    constexpr LONG kMark = 4711;
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, GetDesktopWindow(), OBJID_CLIENT, kMark);
+    const DWORD until = GetTickCount() + 5000;
+    while ((eventsSeen.empty() || eventsSeen.back().second != kMark) && GetTickCount() < until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    ASSERT_FALSE(eventsSeen.empty()) << "not even the mark came";
+    EXPECT_EQ(eventsSeen.front(), std::make_pair(GetDesktopWindow(), kMark)) << "an event for the destroyed window";
     client->Release();
 }
 

@@ -102,7 +102,7 @@ protected:
 
     void StartScreenReader()
     {
-        reader = std::make_unique<WineScreenReader>();
+        reader = std::make_unique<WineScreenReader>(announcedBy);
         ASSERT_TRUE(reader->Start()) << "the probe never got ready: " << reader->Text();
         // START is the button's own window, whose role Windows gives (Wine's is a plain client
         // area). Each label as static text (ROLE_SYSTEM_STATICTEXT, 41) named by its caption.
@@ -132,49 +132,76 @@ protected:
         const std::size_t count = heard + step.said.size();
         ASSERT_TRUE(reader->Handled(count)) << reader->Text();
         const ProbeLog log = reader->Log();
-        ASSERT_EQ(log.live.size(), count) << reader->Text();
+        const ProbeLog::Events& announced = log.By(announcedBy);
+        ASSERT_EQ(announced.names.size(), count) << reader->Text();
         if (step.said.empty())
             return;
-        const auto& listing = log.trees.at(log.treeAfterLive.at(count - 1));
+        const auto& listing = log.trees.at(announced.treeAfter.at(count - 1));
         EXPECT_EQ(listing[3].name, step.progress) << "the progress label";
         std::vector<std::string> expected;
         for (const std::string& said : step.said)
             expected.push_back(WithTime(said, listing[1].name));
-        EXPECT_EQ(std::vector<std::string>(log.live.begin() + static_cast<long>(heard), log.live.end()), expected);
+        EXPECT_EQ(std::vector<std::string>(announced.names.begin() + static_cast<long>(heard), announced.names.end()),
+                  expected);
         heard = count;
+    }
+
+    void TakeEveryStep()
+    {
+        const std::vector<ScenarioStep> steps = ReadScenario(HORUNEMA_SCENARIO);
+        ASSERT_FALSE(steps.empty());
+        std::string before;
+        for (const ScenarioStep& step : steps) {
+            SCOPED_TRACE(step.row);
+            ASSERT_NO_FATAL_FAILURE(Take(step));
+            ASSERT_TRUE(ProgressIs(step.progress, before)) << "the program " << WaitForExit(pid, 0ms);
+            if (!step.time.empty()) {
+                EXPECT_TRUE(TimeIs(step.time));
+            }
+            EXPECT_EQ(x.TakeBells(), step.beeps) << "beeps";
+            if (reader) {
+                ASSERT_NO_FATAL_FAILURE(CheckHeard(step));
+            }
+            before = step.progress;
+        }
+        Save("scenario-done");
+        if (reader) {
+            Stop();
+            EXPECT_TRUE(reader->EndedCleanly()) << "the probe did not end with the window";
+            const ProbeLog log = reader->Log();
+            const ProbeLog::Events& unheard = announcedBy == AnnouncedBy::LiveRegion ? log.named : log.live;
+            EXPECT_EQ(unheard.names, std::vector<std::string>{})
+                << "an announcement said twice, or where its readers hear nothing";
+        }
     }
 
     std::vector<std::uint32_t> designedTime;
     Window other = 0;
+    AnnouncedBy announcedBy = AnnouncedBy::LiveRegion;
     std::unique_ptr<WineScreenReader> reader;
     std::size_t heard = 0;
 };
 
 TEST_F(AcceptanceScenario, EveryStepShowsWhatItMust)
 {
-    const std::vector<ScenarioStep> steps = ReadScenario(HORUNEMA_SCENARIO);
-    ASSERT_FALSE(steps.empty());
-    std::string before;
-    for (const ScenarioStep& step : steps) {
-        SCOPED_TRACE(step.row);
-        ASSERT_NO_FATAL_FAILURE(Take(step));
-        ASSERT_TRUE(ProgressIs(step.progress, before)) << "the program " << WaitForExit(pid, 0ms);
-        if (!step.time.empty()) {
-            EXPECT_TRUE(TimeIs(step.time));
-        }
-        EXPECT_EQ(x.TakeBells(), step.beeps) << "beeps";
-        if (reader) {
-            ASSERT_NO_FATAL_FAILURE(CheckHeard(step));
-        }
-        before = step.progress;
+    TakeEveryStep();
+}
+
+// Windows 7 has no live regions: its readers hear each announcement as the new name of its slot.
+class AcceptanceScenarioOnWindows7 : public AcceptanceScenario {
+protected:
+    void SetUp() override
+    {
+        if (!TargetIsWindows())
+            GTEST_SKIP() << "the Windows build's concern";
+        announcedBy = AnnouncedBy::NameChange;
+        Start({{"HORUNEMA_WINDOWS_VERSION", "win7"}});
     }
-    Save("scenario-done");
-    if (reader) {
-        Stop();
-        EXPECT_TRUE(reader->EndedCleanly()) << "the probe did not end with the window";
-        const ProbeLog log = reader->Log();
-        EXPECT_EQ(log.named, std::vector<std::string>{}) << "a name change says again what the live region says";
-    }
+};
+
+TEST_F(AcceptanceScenarioOnWindows7, EveryStepShowsWhatItMust)
+{
+    TakeEveryStep();
 }
 
 TEST_F(DrillWindow, AltF4DuringARunEndsTheProgramWithZero)

@@ -18,11 +18,10 @@ ProbeLog::ProbeLog(const std::string& text)
             const std::size_t role = line.find(' ') + 1, space = line.find(' ', role);
             trees.back().push_back(
                 {line.substr(0, role - 1), std::stol(line.substr(role, space - role)), line.substr(space + 1)});
-        } else if (line.starts_with("live ")) {
-            live.push_back(line.substr(5));
-            treeAfterLive.push_back(trees.size());
-        } else if (line.starts_with("name ")) {
-            named.push_back(line.substr(5));
+        } else if (line.starts_with("live ") || line.starts_with("name ")) {
+            Events& events = line.starts_with("live ") ? live : named;
+            events.names.push_back(line.substr(5));
+            events.treeAfter.push_back(trees.size());
         }
     }
 }
@@ -35,7 +34,9 @@ WineScreenReader::~WineScreenReader()
 
 bool WineScreenReader::Start()
 {
-    logFile_ = ArtifactPath("screen-reader", ".txt");
+    // Apart for each way of announcing: a later run would overwrite the earlier one's log.
+    logFile_ =
+        ArtifactPath(announcedBy_ == AnnouncedBy::LiveRegion ? "screen-reader" : "screen-reader-windows-7", ".txt");
     std::remove(logFile_.c_str());
     std::string windowsPath = "Z:" + logFile_;
     std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
@@ -66,8 +67,9 @@ bool WineScreenReader::Handled(std::size_t count) const
         const ProbeLog log = Log();
         if (count == 0)
             return !log.trees.empty();
-        return log.live.size() >= count && log.trees.size() > log.treeAfterLive[count - 1] &&
-            log.trees[log.treeAfterLive[count - 1]].size() == kChildren;
+        const ProbeLog::Events& heard = log.By(announcedBy_);
+        return heard.names.size() >= count && log.trees.size() > heard.treeAfter[count - 1] &&
+            log.trees[heard.treeAfter[count - 1]].size() == kChildren;
     });
 }
 

@@ -1,7 +1,8 @@
 // Meets the drill as a screen reader does, from a process of its own: finds the form's window,
 // lists what its accessible object holds (each child's role and name), then hooks the window's
 // live-region and name-change events out of context and writes, for each, the name of the object
-// it names, listing the children again after each live-region event. Ends when the window goes.
+// it names, listing the children again after it (either may carry an announcement: the name
+// change before Windows 8). Ends when the window goes.
 // Each line is written as it happens, in UTF-8:
 //   tree, then child ROLE NAME or window ROLE NAME for each child (a listing); ready (after the
 //   first listing); live NAME; name NAME.
@@ -135,8 +136,7 @@ void WriteEvent(const Event& event)
     Write((event.event == EVENT_OBJECT_LIVEREGIONCHANGED ? "live " : "name ") + NameOf(accessible, target));
     accessible->Release();
     VariantClear(&target);
-    if (event.event == EVENT_OBJECT_LIVEREGIONCHANGED)
-        WriteTree();
+    WriteTree();
 }
 
 } // namespace
