@@ -566,3 +566,26 @@ TEST(Win32WindowStartUp, AWindowTheSystemDestroysLetsItsReadersGoAndAnnouncesNot
 }
 
 } // namespace
+
+// After the last key the clock must stand still: a tick already in the queue when the timer
+// stopped is not delivered.
+TEST(Win32TimerTest, AStoppedTimerIgnoresATickAlreadyQueued)
+{
+    Win32Backend backend;
+    int expiries = 0;
+    const auto timer = backend.CreateTimer([&] { ++expiries; });
+    const HWND application = FindWindowW(L"HorunemaApplication", nullptr);
+    ASSERT_NE(application, nullptr);
+    ASSERT_TRUE(timer->Start(60000));
+    const auto id = reinterpret_cast<WPARAM>(timer.get());
+    PostMessageW(application, WM_TIMER, id, 0);
+    timer->Stop();
+    for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
+        DispatchMessageW(&message);
+    EXPECT_EQ(expiries, 0);
+    ASSERT_TRUE(timer->Start(60000));
+    PostMessageW(application, WM_TIMER, id, 0);
+    for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
+        DispatchMessageW(&message);
+    EXPECT_EQ(expiries, 1) << "a running timer's tick";
+}
