@@ -53,12 +53,14 @@ bool QtWouldLoadGtk()
     return false;
 }
 
-// Where the desktop's settings can be read: on X and on Wayland. The colours last as long as Qt.
-void FollowGtkColors(const QtPlatformChoice& platform)
+// Where the desktop's settings can be read: on X and on Wayland, by the platform Qt started, which
+// of a list of them is the first that starts. The colours last as long as Qt.
+void FollowGtkColors(const std::string& display)
 {
-    if (platform.platform.starts_with("xcb"))
-        new QtGtkColors(QtGtkColors::Source::X11, platform.display, qApp);
-    else if (platform.platform.starts_with("wayland"))
+    const QString started = QGuiApplication::platformName();
+    if (started == "xcb")
+        new QtGtkColors(QtGtkColors::Source::X11, display, qApp);
+    else if (started.startsWith("wayland"))
         new QtGtkColors(QtGtkColors::Source::Portal, "", qApp);
 }
 
@@ -106,6 +108,6 @@ std::unique_ptr<TBackend> CreatePlatformBackend(int& argc, char** argv)
         QGuiApplication::setDesktopSettingsAware(false);
     auto backend = StartQt(argc, argv);
     if (gtkDesktop)
-        FollowGtkColors(platform);
+        FollowGtkColors(platform.display);
     return backend;
 }

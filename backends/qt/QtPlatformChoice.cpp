@@ -1,5 +1,7 @@
 #include "QtPlatformChoice.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 namespace {
@@ -26,6 +28,29 @@ QtOptions ReadQtOptions(int argc, const char* const* argv)
     return options;
 }
 
+// Whether X is every platform that Qt's list names: where X does not answer, Qt goes on to the
+// next. Qt splits the list at ';', and each entry at ':' into a name, in any case, and the plugin's
+// arguments, skipping empty parts.
+bool OnlyX(std::string_view list)
+{
+    bool any = false;
+    while (!list.empty()) {
+        std::string_view entry = list.substr(0, list.find(';'));
+        list.remove_prefix(std::min(entry.size() + 1, list.size()));
+        entry.remove_prefix(std::min(entry.find_first_not_of(':'), entry.size()));
+        const std::string_view name = entry.substr(0, entry.find(':'));
+        if (name.empty())
+            continue;
+        const bool x = std::ranges::equal(name, std::string_view("xcb"), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        if (!x)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 QtPlatformChoice ChooseQtPlatform(int argc, const char* const* argv,
@@ -36,7 +61,7 @@ QtPlatformChoice ChooseQtPlatform(int argc, const char* const* argv,
     const std::string display = options.display.empty() ? environment("DISPLAY") : options.display;
     const std::string chosen = options.platform.empty() ? environment("QT_QPA_PLATFORM") : options.platform;
     if (!chosen.empty())
-        return {chosen, display, !chosen.starts_with("xcb") || reachable(display)};
+        return {chosen, display, !OnlyX(chosen) || reachable(display)};
     const bool answers = reachable(display);
     // A display named on the command line is X's, whether it answers or not.
     if (answers || !options.display.empty() || environment("WAYLAND_DISPLAY").empty())

@@ -56,6 +56,14 @@ TEST_F(PlatformBackendTest, ShowsItsWindowOnThePlatformQtsOptionNames)
     EXPECT_TRUE(windows.front()->isVisible());
 }
 
+// Qt tries a list's platforms in turn: X, which does not answer, then the next.
+TEST_F(PlatformBackendTest, StartsOnTheNextPlatformOfQtsListWhereXDoesNotAnswer)
+{
+    CommandLine({"-platform", "xcb;offscreen"});
+    const auto backend = CreatePlatformBackend(argc, argv.data());
+    EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
+}
+
 TEST_F(PlatformBackendTest, NamesTheXDisplayThatDoesNotAnswer)
 {
     const struct {

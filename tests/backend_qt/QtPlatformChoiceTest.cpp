@@ -35,6 +35,12 @@ const Row kRows[] = {
     {"TheDisplayOptionWithoutDisplay", {"--display", ":2"}, {}, {":2"}, {"xcb", ":2", true}},
     {"ANamedDisplayIsX", {"-display", ":2"}, {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}}, {":1"}, {"xcb", ":2", false}},
     {"TheDisplayOfAnotherPlatform", {"-platform", "offscreen", "-display", ":2"}, {}, {}, {"offscreen", ":2", true}},
+    {"XThenWaylandWhereXDoesNotAnswer", {}, {{"QT_QPA_PLATFORM", "xcb;wayland"}, {"DISPLAY", ":1"}}, {}, {"xcb;wayland", ":1", true}},
+    {"XWithArgumentsThenAnother", {"-platform", "xcb:nodpi;offscreen"}, {}, {}, {"xcb:nodpi;offscreen", "", true}},
+    {"AListOfXAlone", {}, {{"QT_QPA_PLATFORM", ";xcb:nodpi;xcb"}, {"DISPLAY", ":1"}}, {}, {";xcb:nodpi;xcb", ":1", false}},
+    {"ANameAfterAColon", {}, {{"QT_QPA_PLATFORM", ":offscreen;xcb"}, {"DISPLAY", ":1"}}, {}, {":offscreen;xcb", ":1", true}},
+    {"XInCapitals", {"-platform", "XCB"}, {}, {}, {"XCB", "", false}},
+    {"AListOfNothing", {}, {{"QT_QPA_PLATFORM", ";"}}, {}, {";", "", true}},
     {"ArgumentsThatAreNotQtsOwn", {"platform", "offscreen", "-platformtheme", "gtk3"}, {}, {}, {"xcb", "", false}},
 };
 // clang-format on

@@ -7,12 +7,15 @@ checks what only a browser has to show."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 import devtools
-import png
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import png  # noqa: E402
 
 PAGE = os.environ.get("HORUNEMA_PAGE", "")
 ARTIFACTS = os.environ.get("HORUNEMA_ARTIFACTS") or tempfile.mkdtemp(prefix="horunema-web.")

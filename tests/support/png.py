@@ -1,11 +1,14 @@
-"""Pixels of the PNG files Chromium's screenshots are: 8 bits a channel, not interlaced."""
+"""PNG files of the tests' pictures: 8 bits a channel, not interlaced, as Chromium's screenshots
+are and as the tests save theirs."""
 import struct
 import zlib
+
+SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
 def read(data):
     """(width, height, rows): rows of (r, g, b) tuples."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
+    if data[:8] != SIGNATURE:
         raise ValueError("not a PNG")
     at, idat = 8, b""
     while at < len(data):
@@ -41,3 +44,14 @@ def read(data):
         rows.append([tuple(line[x:x + 3]) for x in range(0, stride, channels)])
         previous = line
     return width, height, rows
+
+
+def write(path, width, height, lines):
+    """Saves `lines`, each a row's red, green and blue bytes, unfiltered."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as png:
+        png.write(SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(b"".join(b"\0" + line for line in lines)))
+                  + chunk(b"IEND", b""))
