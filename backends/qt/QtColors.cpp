@@ -1,5 +1,7 @@
 #include "QtColors.h"
 
+#include "components/ReadableText.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -14,4 +16,21 @@ QColor ToQColor(TColor color)
     }
     // clang-format on
     return {};
+}
+
+QColor ReadableOn(const QColor& text, const QColor& face)
+{
+    constexpr QRgb kRgb = 0xffffff;
+    return QColor::fromRgb(ReadableText(text.rgb() & kRgb, face.rgb() & kRgb));
+}
+
+QPalette ReadableButtonText(const QPalette& palette)
+{
+    QPalette readable;
+    // The disabled caption is meant to fade.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::ButtonText);
+        readable.setColor(group, QPalette::ButtonText, ReadableOn(text, palette.color(group, QPalette::Button)));
+    }
+    return readable;
 }

@@ -95,6 +95,14 @@ void QtWindow::AddButton(TButton& button)
     connect(widget, &QPushButton::clicked, this, [this, &button] { form_.HandleMouseClick(button); });
     buttons_.push_back({&button, widget});
     SyncButton(buttons_.back());
+    MakeCaptionReadable(buttons_.back());
+}
+
+// The style draws the caption from the palette, whichever source it came from: the desktop's
+// theme, the GTK theme read or Qt's own.
+void QtWindow::MakeCaptionReadable(const Button& button)
+{
+    button.widget->setPalette(ReadableButtonText(palette()));
 }
 
 void QtWindow::SyncButton(const Button& button)
@@ -216,9 +224,10 @@ void QtWindow::paintEvent(QPaintEvent* event)
         const QRect bounds(label->Left(), label->Top(), label->Width(), label->Height());
         if (!bounds.intersects(event->rect()))
             continue;
-        painter.fillRect(bounds, ToQColor(label->Color()));
+        const QColor background = ToQColor(label->Color());
+        painter.fillRect(bounds, background);
         painter.setFont(fonts_.Font(label->Font()));
-        painter.setPen(ToQColor(label->Font().Color));
+        painter.setPen(ReadableOn(ToQColor(label->Font().Color), background));
         painter.drawText(bounds.left(), bounds.top() + fonts_.Metrics(label->Font()).ascent(),
                          QString::fromStdString(label->Caption()));
     }
@@ -238,6 +247,11 @@ void QtWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && (windowState() & kRefusedStates))
         setWindowState(windowState() & ~kRefusedStates);
+    // The application's palette changed: the desktop's colours did.
+    if (event->type() == QEvent::PaletteChange) {
+        for (const Button& button : buttons_)
+            MakeCaptionReadable(button);
+    }
     QWidget::changeEvent(event);
 }
 

@@ -50,6 +50,7 @@ private:
     };
     void AddButton(TButton& button);
     void SyncButton(const Button& button);
+    void MakeCaptionReadable(const Button& button);
     bool ForwardKey(QEvent* event);
     void AddAccessibles();
     void Register(QAccessibleInterface* accessible);

@@ -4,8 +4,8 @@ const char* CssColor(TColor color)
 {
     // clang-format off
     switch (color) {
-    case TColor::BtnFace: return "ButtonFace";
-    case TColor::WindowText: return "CanvasText";
+    case TColor::BtnFace: return "var(--horunema-face)";
+    case TColor::WindowText: return "var(--horunema-text)";
     case TColor::White: return "#ffffff";
     case TColor::Blue: return "#0000ff";
     }

@@ -10,6 +10,12 @@ int horunema_page_is_button(int index);
 // Its clicks call horunema_web_clicked(button).
 void horunema_page_on_click(int index, void* button);
 void horunema_page_update(int index, const char* text, int width, int height, int enabled);
+// The window's face (0) or text (1) as drawn, 0xRRGGBB.
+int horunema_page_window_color(int which);
+// The window's text in 0xRRGGBB, -1 for the page's choice of the system's.
+void horunema_page_set_text_color(int rgb);
+// The user's colours changing calls horunema_web_colors_changed(window); null for no one.
+void horunema_page_on_colors_changed(void* window);
 // -1: the window itself.
 void horunema_page_focus(int index);
 void horunema_page_show(int visible);
@@ -28,4 +34,5 @@ void horunema_page_on_close(void* form);
 // What the page calls.
 void horunema_web_clicked(void* button);
 void horunema_web_closing(void* form);
+void horunema_web_colors_changed(void* window);
 }

@@ -71,6 +71,32 @@ mergeInto(LibraryManager.library, {
             part.disabled = !enabled;
     },
 
+    // The window's face (0) or text (1) as the browser resolved them, as 0xRRGGBB: the text laid
+    // over the face, as it is drawn.
+    horunema_page_window_color__deps: ['$HorunemaPage'],
+    horunema_page_window_color: function(which) {
+        var style = getComputedStyle(HorunemaPage.window);
+        var face = HorunemaColors.opaque(style.backgroundColor);
+        var rgb = which ? HorunemaColors.opaque(style.color, face) : face;
+        return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    },
+
+    horunema_page_set_text_color__deps: ['$HorunemaPage'],
+    horunema_page_set_text_color: function(rgb) {
+        var style = HorunemaPage.window.style;
+        if (rgb < 0)
+            style.removeProperty('--horunema-text');
+        else
+            style.setProperty('--horunema-text', '#' + rgb.toString(16).padStart(6, '0'));
+    },
+
+    horunema_page_on_colors_changed__deps: ['horunema_web_colors_changed'],
+    horunema_page_on_colors_changed: function(target) {
+        HorunemaColors.changed = target ? function() {
+            _horunema_web_colors_changed(target);
+        } : null;
+    },
+
     horunema_page_focus__deps: ['$HorunemaPage'],
     horunema_page_focus: function(index) {
         var page = HorunemaPage;

@@ -3,6 +3,7 @@
 #include "WebMarkup.h"
 #include "WebPage.h"
 #include "components/Errors.h"
+#include "components/ReadableText.h"
 #include "components/TButton.h"
 #include "components/TForm.h"
 
@@ -42,6 +43,8 @@ WebWindow::WebWindow(TForm& form) : form_(form), parts_(WindowParts(form))
             horunema_page_on_click(index, button);
         Update(index);
     }
+    MakeTextReadable();
+    horunema_page_on_colors_changed(this);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnKeyUp);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebWindow::OnFocus);
@@ -50,9 +53,21 @@ WebWindow::WebWindow(TForm& form) : form_(form), parts_(WindowParts(form))
 
 WebWindow::~WebWindow()
 {
+    horunema_page_on_colors_changed(nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+}
+
+// The page has chosen the pair of system colours whose text reads on its face where it can; what
+// they resolve to is the user's and the browser's, and the text must read on the face whatever.
+void WebWindow::MakeTextReadable()
+{
+    horunema_page_set_text_color(-1);
+    const auto face = static_cast<std::uint32_t>(horunema_page_window_color(0));
+    const auto text = static_cast<std::uint32_t>(horunema_page_window_color(1));
+    if (const std::uint32_t readable = ReadableText(text, face); readable != text)
+        horunema_page_set_text_color(static_cast<int>(readable));
 }
 
 void WebWindow::Show()
@@ -137,6 +152,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void horunema_web_clicked(void* button)
 {
     auto& control = *static_cast<TButton*>(button);
     control.Parent().HandleMouseClick(control);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void horunema_web_colors_changed(void* window)
+{
+    static_cast<WebWindow*>(window)->MakeTextReadable();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void horunema_web_closing(void* form)

@@ -25,6 +25,8 @@ public:
     void ControlChanged(TControl& control) override;
     void Announce(const std::string& said) override;
     void FocusChanged() override;
+    // Once the page's colours are resolved, and again whenever the user's change.
+    void MakeTextReadable();
 
 private:
     // The part's place in the page, -1 for none.

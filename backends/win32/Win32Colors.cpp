@@ -1,5 +1,18 @@
 #include "Win32Colors.h"
 
+#include "components/ReadableText.h"
+
+#include <cstdint>
+
+namespace {
+
+std::uint32_t Rgb(COLORREF color)
+{
+    return std::uint32_t{GetRValue(color)} << 16 | std::uint32_t{GetGValue(color)} << 8 | GetBValue(color);
+}
+
+} // namespace
+
 COLORREF ToColorRef(TColor color)
 {
     // clang-format off
@@ -11,4 +24,10 @@ COLORREF ToColorRef(TColor color)
     }
     // clang-format on
     return 0;
+}
+
+COLORREF ReadableOn(COLORREF text, COLORREF face)
+{
+    const std::uint32_t readable = ReadableText(Rgb(text), Rgb(face));
+    return RGB(readable >> 16, (readable >> 8) & 0xff, readable & 0xff);
 }

@@ -331,11 +331,12 @@ void Win32Window::Paint()
         if (!label)
             continue;
         const RECT bounds = dpi_.Scale(DesignBounds(*label));
-        const HBRUSH background = CreateSolidBrush(ToColorRef(label->Color()));
-        FillRect(dc, &bounds, background);
-        DeleteObject(background);
+        const COLORREF background = ToColorRef(label->Color());
+        const HBRUSH brush = CreateSolidBrush(background);
+        FillRect(dc, &bounds, brush);
+        DeleteObject(brush);
         SelectObject(dc, fonts_.Font(label->Font(), dpi_));
-        SetTextColor(dc, ToColorRef(label->Font().Color));
+        SetTextColor(dc, ReadableOn(ToColorRef(label->Font().Color), background));
         const std::wstring text = Wide(label->Caption());
         TextOutW(dc, bounds.left, bounds.top, text.c_str(), static_cast<int>(text.size()));
     }

@@ -2,6 +2,7 @@
 #include "backends/qt/QtLabelAccessible.h"
 #include "backends/qt/QtTimer.h"
 #include "components/backend/AnnouncementSlots.h"
+#include "components/ReadableText.h"
 #include "components/TApplication.h"
 #include "components/TScreen.h"
 #include "drill/Unit4.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -132,6 +135,65 @@ TEST_F(QtWindowTest, TheBandIsAsWideAsTheLettersTyped)
     EXPECT_EQ(Form1->Label4->Width(), 12); // one blank
     Form1->Label4->SetCaption("ABC");
     EXPECT_EQ(Form1->Label4->Width(), 36);
+}
+
+// How many pixels of `rect` in `picture` are exactly `color`.
+int PixelsOf(const QImage& picture, const QRect& rect, QColor color)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += picture.pixelColor(x, y) == color;
+    }
+    return count;
+}
+
+// The contrast of the pixel of `rect` that stands out most from `face`: a small caption's strokes
+// are smoothed, and only their cores have the text's colour.
+double StrongestContrast(const QImage& picture, const QRect& rect, QColor face)
+{
+    double strongest = 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            strongest = std::max(strongest, ContrastRatio(picture.pixel(x, y) & 0xffffff, face.rgb() & 0xffffff));
+    }
+    return strongest;
+}
+
+// Whatever colours the desktop hands over, each text is painted readable on its face, START's
+// caption too, at start-up and when they change; the progress line stays blue on white.
+TEST_F(QtWindowTest, EveryTextReadsOnItsFaceInAnyPalette)
+{
+    const QPalette original = QApplication::palette();
+    const struct {
+        const char* name;
+        QColor face;
+        QColor text;
+        QColor painted;
+    } rows[] = {
+        {"readable: the user's", QColor(QRgb{0xf6f5f4}), QColor(QRgb{0x2e3436}), QColor(QRgb{0x2e3436})},
+        {"dark text on a dark face", QColor(QRgb{0x212121}), QColor(QRgb{0x2e3436}), QColor(QRgb{0xffffff})},
+        {"white on a light grey", QColor(QRgb{0xc0c0c0}), QColor(QRgb{0xffffff}), QColor(QRgb{0x000000})},
+        {"light on dark: the user's", QColor(QRgb{0x2c2c2c}), QColor(QRgb{0xf7f7f7}), QColor(QRgb{0xf7f7f7})},
+    };
+    for (const auto& row : rows) {
+        QPalette palette(row.face, row.face);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(role, row.text);
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents(); // the change reaches the widgets as an event
+        const QImage picture = window->grab().toImage();
+        const QRect reference(8, 96, 312, 24);
+        const QRect progress(8, 128, 312, 24);
+        EXPECT_GT(PixelsOf(picture, reference, row.painted), 100) << row.name;
+        EXPECT_GT(PixelsOf(picture, progress, QColor(QRgb{0x0000ff})), 100) << row.name;
+        EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), row.painted) << row.name;
+        EXPECT_EQ(button->palette().color(QPalette::Inactive, QPalette::ButtonText), row.painted) << row.name;
+        EXPECT_EQ(button->palette().color(QPalette::Button), row.face) << row.name << ": the face is the user's";
+        const QImage caption = button->grab().toImage();
+        EXPECT_GE(StrongestContrast(caption, caption.rect().adjusted(4, 4, -4, -4), row.face), 4.5) << row.name;
+    }
+    QApplication::setPalette(original);
 }
 
 TEST_F(QtWindowTest, QtFocusFollowsTheForm)

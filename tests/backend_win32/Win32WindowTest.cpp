@@ -205,6 +205,50 @@ TEST_F(Win32WindowTest, NewSystemColoursOrANewThemeRepaintTheWindowAndStart)
     }
 }
 
+// Whatever colours the user has chosen, the labels' texts are painted readable on their face; the
+// progress line stays blue on white. START is the system's own button and keeps the system's look.
+TEST_F(Win32WindowTest, EveryLabelReadsOnItsFaceInAnyColours)
+{
+    ASSERT_NE(form, nullptr);
+    const INT elements[] = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
+    struct Restore {
+        const INT* elements;
+        COLORREF colors[2];
+        ~Restore() { SetSysColors(2, elements, colors); }
+    } restore{elements, {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)}};
+    const struct {
+        const char* name;
+        COLORREF face;
+        COLORREF text;
+        COLORREF painted;
+    } rows[] = {
+        {"readable: the user's", RGB(0xf0, 0xf0, 0xf0), RGB(0x2e, 0x34, 0x36), RGB(0x2e, 0x34, 0x36)},
+        {"dark text on a dark face", RGB(0x21, 0x21, 0x21), RGB(0x2e, 0x34, 0x36), RGB(0xff, 0xff, 0xff)},
+        {"white on a light grey", RGB(0xc0, 0xc0, 0xc0), RGB(0xff, 0xff, 0xff), RGB(0x00, 0x00, 0x00)},
+        {"light on dark: the user's", RGB(0x2c, 0x2c, 0x2c), RGB(0xf7, 0xf7, 0xf7), RGB(0xf7, 0xf7, 0xf7)},
+    };
+    const auto scaled = [dpi = static_cast<int>(GetDpiForWindow(form))](int design) { return MulDiv(design, dpi, 96); };
+    // How many pixels of a label's line, 8 to 320 across, are `color`.
+    const auto pixelsOf = [&](HDC dc, int top, COLORREF color) {
+        int count = 0;
+        for (int y = scaled(top); y < scaled(top + 24); ++y) {
+            for (int x = scaled(8); x < scaled(320); ++x)
+                count += GetPixel(dc, x, y) == color;
+        }
+        return count;
+    };
+    for (const auto& row : rows) {
+        const COLORREF colors[] = {row.face, row.text};
+        ASSERT_TRUE(SetSysColors(2, elements, colors)) << row.name;
+        SendMessageW(form, WM_SYSCOLORCHANGE, 0, 0);
+        UpdateWindow(form);
+        const HDC dc = GetDC(form);
+        EXPECT_GT(pixelsOf(dc, 96, row.painted), 100) << row.name << ": the reference line";
+        EXPECT_GT(pixelsOf(dc, 128, RGB(0, 0, 255)), 100) << row.name << ": the progress line";
+        ReleaseDC(form, dc);
+    }
+}
+
 // The process's GDI objects as Windows counts them; Wine counts none, and then the used entries of
 // the GDI handle table that the process environment block shows (Windows' layout, which Wine
 // keeps: 24 bytes an entry, the type in the 15th byte, 0 for a free one).

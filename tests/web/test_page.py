@@ -26,6 +26,16 @@ ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 # Long enough for a change to show: a tick is due every 100 ms.
 STILL_MS = 300
 
+
+def contrast(a, b):
+    """WCAG 2's contrast ratio of two (r, g, b) colours."""
+    def luminance(rgb):
+        linear = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
 # What the page hears and says, recorded as it happens: the beeps (and whether the audio runs),
 # the live region's additions and the time label's changes, each with the page's clock.
 RECORDER = """
@@ -395,9 +405,56 @@ class Page(unittest.TestCase):
                 drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
                 drill.frame()
                 looks[name] = self.check_window_pixels(drill, name, scale)
+        for name, look in looks.items():
+            self.assertGreaterEqual(contrast(look["face"], look["text"]), 4.5, f"{name}: the text reads on the face")
         self.assertNotEqual(looks["light"]["face"], looks["dark"]["face"], "the dark scheme is followed")
         self.assertLess(sum(looks["dark"]["face"]), sum(looks["light"]["face"]))
         self.assertNotEqual(looks["light"], looks["forced-colors"], "forced colours are followed")
+
+    def test_text_reads_where_the_button_face_pair_does_not(self):
+        # As WebKit resolves them in its dark scheme: white button text on a grey button face.
+        webkit_dark = RECORDER + """
+            const resolve = getComputedStyle;
+            window.getComputedStyle = function (element, ...rest) {
+                const keyword = element.localName === 'i' && element.style.color;
+                if (keyword === 'buttontext')
+                    return {color: 'rgb(255, 255, 255)'};
+                if (keyword === 'buttonface')
+                    return {color: 'rgb(192, 192, 192)'};
+                return resolve.call(this, element, ...rest);
+            };
+        """
+        drill = Drill(self.browser, before_load=webkit_dark)
+        drill.page.wait_for("document.querySelector('.window') !== null", what="the window")
+        system = "(k => { const i = document.createElement('i'); i.style.color = k; document.body.append(i);" \
+                 " const c = getComputedStyle(i).color; i.remove(); return c; })"
+        # Chosen before the program runs: the page's own pair, which every engine keeps readable.
+        window = "getComputedStyle(document.querySelector('.window'))"
+        self.assertEqual(drill.js(f"{window}.backgroundColor"), drill.js(f"{system}('Canvas')"))
+        self.assertEqual(drill.js(f"{window}.color"), drill.js(f"{system}('CanvasText')"))
+
+    def test_the_program_makes_unreadable_system_colours_readable(self):
+        # System colours that resolve to a dark text on a dark face, in the light scheme only.
+        unreadable = RECORDER + """
+            const sheet = new CSSStyleSheet();
+            sheet.replaceSync('@media not (prefers-color-scheme: dark) {' +
+                ':root { --horunema-face: #212121 !important; --horunema-text: #2e3436 !important; } }');
+            document.adoptedStyleSheets = [sheet];
+        """
+        drill = Drill(self.browser, before_load=unreadable).shown()
+        drill.press("Return")
+        drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
+        drill.frame()
+        override = "document.querySelector('.window').style.getPropertyValue('--horunema-text')"
+        self.assertEqual(drill.js(override), "#ffffff")
+        look = self.check_window_pixels(drill, "unreadable-system-colours", 1)
+        self.assertEqual(look, {"face": (0x21, 0x21, 0x21), "text": (255, 255, 255)})
+        # The user's colours change while the page is open: the system's text reads again.
+        drill.page.call("Emulation.setEmulatedMedia", features=[{"name": "prefers-color-scheme", "value": "dark"}])
+        drill.frame()
+        self.assertEqual(drill.js(override), "", "the system's own text again")
+        look = self.check_window_pixels(drill, "unreadable-system-colours-gone", 1)
+        self.assertGreaterEqual(contrast(look["face"], look["text"]), 4.5)
 
     def check_window_pixels(self, drill, name, scale):
         box = drill.js("(r => [r.x, r.y, r.width, r.height])(document.querySelector('.window').getBoundingClientRect())")
