@@ -5,11 +5,6 @@
 
 namespace {
 
-const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
-const QString kInterface = QStringLiteral("org.gnome.desktop.interface");
-const QString kAccessibility = QStringLiteral("org.gnome.desktop.a11y.interface");
-constexpr std::uint32_t kPreferDark = 1; // color-scheme: 0 no preference, 1 dark, 2 light
-
 QColor Rgb(std::uint32_t rgb)
 {
     return QColor::fromRgb(static_cast<QRgb>(rgb));
@@ -41,43 +36,28 @@ QtGtkColors::QtGtkColors(Source source, const std::string& display, QObject* par
           SettingChanged(group, key, value);
       })
 {
-    QtSettingsPortal::Keys keys = {{kAppearance, QStringLiteral("color-scheme")}};
-    if (source == Source::X11) {
+    if (source == Source::X11)
         xsettings_ = std::make_unique<QtXSettingsWatch>(display, [this] { Apply(); });
-    } else {
-        keys.push_back({kInterface, QStringLiteral("gtk-theme")});
-        keys.push_back({kAccessibility, QStringLiteral("high-contrast")});
-    }
     // On X the theme is known already and only the dark style may come later; on Wayland the
     // window waits for the portal rather than show in colours that are not the user's.
     Apply();
-    portal_.Read(keys, source == Source::Portal);
+    portal_.Read(QtGtkPortalSettings::Keys(source == Source::Portal), source == Source::Portal);
 }
 
 void QtGtkColors::SettingChanged(const QString& group, const QString& key, const QVariant& value)
 {
-    if (group == kAppearance && key == QLatin1String("color-scheme"))
-        preferDark_ = value.toUInt() == kPreferDark;
-    else if (!xsettings_ && group == kInterface && key == QLatin1String("gtk-theme"))
-        gtkTheme_ = value.toString().toStdString();
-    else if (!xsettings_ && group == kAccessibility && key == QLatin1String("high-contrast"))
-        highContrast_ = value.toBool();
-    else
-        return;
-    Apply();
+    if (portalSettings_.Take(group, key, value))
+        Apply();
 }
 
 std::string QtGtkColors::ThemeName() const
 {
-    if (xsettings_)
-        return xsettings_->String("Net/ThemeName");
-    // As GNOME's settings daemon translates the switch for X.
-    return highContrast_ ? "HighContrast" : gtkTheme_;
+    return xsettings_ ? xsettings_->String("Net/ThemeName") : portalSettings_.ThemeName();
 }
 
 void QtGtkColors::Apply()
 {
-    const GtkThemeColors colors = GtkThemeColorsOf(ThemeName(), preferDark_);
+    const GtkThemeColors colors = GtkThemeColorsOf(ThemeName(), portalSettings_.PreferDark());
     if (applied_ == colors)
         return;
     applied_ = colors;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GtkTheme.h"
+#include "QtGtkPortalSettings.h"
 #include "QtSettingsPortal.h"
 #include "QtXSettingsWatch.h"
 
@@ -28,9 +29,7 @@ private:
     void Apply();
 
     std::unique_ptr<QtXSettingsWatch> xsettings_;
-    std::string gtkTheme_; // the portal's
-    bool highContrast_ = false; // the portal's
-    bool preferDark_ = false;
+    QtGtkPortalSettings portalSettings_;
     std::optional<GtkThemeColors> applied_;
     QtSettingsPortal portal_;
 };

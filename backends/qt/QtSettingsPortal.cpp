@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
 
 namespace {
 
@@ -13,14 +12,6 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 // Long enough for the bus to start the portal and the portal its desktop's back end.
 constexpr int kStartingPortalMs = 2000;
-
-// Read's answer is its value in a variant, which some portals wrap in a second.
-QVariant Unwrapped(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
 
 } // namespace
 
@@ -46,7 +37,7 @@ void QtSettingsPortal::Read(const Keys& keys, bool wait)
         const auto answer = [this, name = name](const QDBusPendingCall& answered) {
             const QDBusMessage reply = answered.reply();
             if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                changed_(name.first, name.second, Unwrapped(reply.arguments().first()));
+                changed_(name.first, name.second, reply.arguments().first());
         };
         if (wait) {
             call.waitForFinished();
@@ -65,5 +56,5 @@ void QtSettingsPortal::OnSettingChanged(const QDBusMessage& message)
 {
     const QVariantList arguments = message.arguments();
     if (arguments.size() == 3)
-        changed_(arguments[0].toString(), arguments[1].toString(), Unwrapped(arguments[2]));
+        changed_(arguments[0].toString(), arguments[1].toString(), arguments[2]);
 }

@@ -17,7 +17,8 @@ public:
     using Changed = std::function<void(const QString& group, const QString& key, const QVariant& value)>;
     using Keys = std::vector<std::pair<QString, QString>>; // (namespace, key)
 
-    // Changes of every key come to `changed`, from now on.
+    // Changes of every key come to `changed`, from now on, each value as QtDBus decoded it: in a
+    // QDBusVariant, or in more than one where a portal wraps it again.
     explicit QtSettingsPortal(Changed changed);
 
     // Asks for the values of `keys`, which come to `changed` as they are answered; a key the

@@ -9,7 +9,8 @@ class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    bool Has(std::size_t count) const { return bytes_.size() - at_ >= count; }
+    std::size_t Left() const { return bytes_.size() - at_; }
+    bool Has(std::size_t count) const { return Left() >= count; }
     void SetBigEndian(bool big) { big_ = big; }
 
     std::optional<std::uint32_t> Card(std::size_t size)
@@ -24,14 +25,16 @@ public:
         at_ += size;
         return value;
     }
-    // `length` bytes, then the padding to a multiple of four.
+    // `length` bytes, then the padding to a multiple of four. The length is held against what is
+    // left before it is rounded up, which would wrap where size_t has 32 bits.
     std::optional<std::string> Text(std::uint32_t length)
     {
-        const std::size_t padded = (static_cast<std::size_t>(length) + 3) / 4 * 4;
-        if (!Has(padded))
+        if (length > Left())
             return std::nullopt;
         std::string text(reinterpret_cast<const char*>(bytes_.data() + at_), length);
-        at_ += padded;
+        at_ += length;
+        if (!Skip((4 - length % 4) % 4))
+            return std::nullopt;
         return text;
     }
     bool Skip(std::size_t count)
@@ -49,6 +52,7 @@ private:
 };
 
 enum Type : std::uint32_t { kInteger = 0, kString = 1, kColor = 2 };
+enum ByteOrder : std::uint32_t { kLsbFirst = 0, kMsbFirst = 1 }; // Xlib's
 
 } // namespace
 
@@ -57,9 +61,9 @@ std::map<std::string, std::string> XSettingsStrings(std::span<const std::uint8_t
     std::map<std::string, std::string> strings;
     Reader reader(property);
     const auto order = reader.Card(1);
-    if (!order)
+    if (!order || (*order != kLsbFirst && *order != kMsbFirst))
         return strings;
-    reader.SetBigEndian(*order == 'B');
+    reader.SetBigEndian(*order == kMsbFirst);
     if (!reader.Skip(3 + 4)) // padding, serial
         return strings;
     const auto count = reader.Card(4);

@@ -8,20 +8,26 @@
 
 namespace {
 
-// An _XSETTINGS_SETTINGS property as a manager writes it, in either byte order.
+// An _XSETTINGS_SETTINGS property as a manager writes it, in either byte order: Xlib's MSBFirst
+// or LSBFirst first.
 class Property {
 public:
     explicit Property(bool bigEndian, std::uint32_t count) : big_(bigEndian)
     {
-        bytes_.push_back(big_ ? 'B' : 'l');
+        bytes_.push_back(big_ ? 1 : 0);
         bytes_.resize(4);
         Card(7, 4); // serial
         Card(count, 4);
     }
     Property& String(const std::string& name, const std::string& value)
     {
+        return String(name, static_cast<std::uint32_t>(value.size()), value);
+    }
+    // A string whose length field says `length`, whatever follows.
+    Property& String(const std::string& name, std::uint32_t length, const std::string& value)
+    {
         Header(1, name);
-        Card(static_cast<std::uint32_t>(value.size()), 4);
+        Card(length, 4);
         Padded(value);
         return *this;
     }
@@ -99,10 +105,39 @@ TEST(XSettingsStrings, ACutOrMalformedPropertyKeepsWhatCameBefore)
     // A type of unknown size ends the reading; a count past the end is no harm.
     const auto unknown = Property(false, 9).String("A", "1").Unknown("B").String("C", "2").Bytes();
     EXPECT_EQ(XSettingsStrings(unknown), (std::map<std::string, std::string>{{"A", "1"}}));
+    // A byte order that is neither.
+    auto other = Property(false, 1).String("A", "1").Bytes();
+    other[0] = 'l';
+    EXPECT_TRUE(XSettingsStrings(other).empty());
     // A header alone, or less.
     const auto header = Property(false, 1).Bytes();
     for (std::size_t size = 0; size <= header.size(); ++size)
         EXPECT_TRUE(XSettingsStrings({header.data(), size}).empty()) << size << " bytes";
+}
+
+// Each length is held against what is left of the property before it is rounded up to the
+// padding, so that no size_t, however wide, wraps.
+TEST(XSettingsStrings, ALengthPastTheEndEndsTheReading)
+{
+    const struct {
+        const char* name;
+        std::uint32_t length;
+    } rows[] = {
+        {"one past what is left", 9}, // of the five and their padding
+        {"2^31", 0x80000000}, // more than a 32-bit string holds
+        {"2^32 - 4", 0xfffffffc}, // rounds up to itself
+        {"2^32 - 3", 0xfffffffd}, // rounds up to 0 in 32 bits
+        {"2^32 - 2", 0xfffffffe}, // to 0 too
+        {"2^32 - 1", 0xffffffff}, // and to 0
+    };
+    for (const bool big : {false, true}) {
+        for (const auto& row : rows) {
+            // Five bytes of the string, three of padding, then the end.
+            const auto property = Property(big, 3).String("A", "1").String("B", row.length, "hello").Bytes();
+            EXPECT_EQ(XSettingsStrings(property), (std::map<std::string, std::string>{{"A", "1"}}))
+                << row.name << ", big-endian " << big;
+        }
+    }
 }
 
 } // namespace
