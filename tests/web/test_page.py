@@ -71,6 +71,8 @@ LAYOUTS = {
     "French": [(letter.lower(), {"A": "KeyQ", "Q": "KeyA", "Z": "KeyW", "W": "KeyZ", "M": "Semicolon"}
                 .get(letter, "Key" + letter)) for letter in ALPHABET],
     "German": [(letter.lower(), {"Y": "KeyZ", "Z": "KeyY"}.get(letter, "Key" + letter)) for letter in ALPHABET],
+    # Dotless ı on the US I, the dotted i on the US quote.
+    "Turkish": [(letter.lower(), {"I": "Quote"}.get(letter, "Key" + letter)) for letter in ALPHABET],
     "Russian": list(zip("фисвуапршолдьтщзйкыегмцчня", US_PLACES)),
     "Greek": list(zip("αβψδεφγηιξκλμνοπ;ρστθωςχυζ", US_PLACES)),
     "InputMethod": [("Process", code) for code in US_PLACES],
@@ -79,6 +81,7 @@ LAYOUTS = {
 WRONG = {
     "French": {"M": [(",", "KeyM")], "A": [("q", "KeyA")]},
     "German": {"Y": [("z", "KeyY")]},
+    "Turkish": {"I": [("ı", "KeyI")]},
     "Russian": {"B": [("б", "Comma")]},
     "Greek": {"Q": [("ς", "KeyW")]},
     "InputMethod": {"C": [("Process", "Space")]},
