@@ -456,14 +456,23 @@ class Page(unittest.TestCase):
 
     def test_announcements_readable_for_their_time_then_gone(self):
         drill = self.drill()
-        drill.press("Return")
-        drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
         shown = "[...document.querySelectorAll('[role=status] p')].map(p => p.textContent)"
-        # The page's clock, run ahead: 13.5 s, then 16.5 s after the announcements.
-        for budget, expected in ((13500, ["開始", "A", "B"]), (3000, [])):
-            drill.page.call("Emulation.setVirtualTimePolicy", policy="advance", budget=budget)
+
+        def run_clock(ms):
+            # The page's clock, run ahead and held there.
+            drill.page.call("Emulation.setVirtualTimePolicy", policy="advance", budget=ms)
             self.browser.wait_event("Emulation.virtualTimeBudgetExpired", drill.page.session)
-            self.assertEqual(drill.js(shown), expected)
+
+        drill.press("Return")
+        run_clock(800)
+        drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
+        self.assertEqual(drill.js(shown), ["開始", "A", "B"])
+        # Each readable for 15 s from its own announcement, none taken with an earlier one, and
+        # gone within a second after.
+        for ms, since_start, expected in ((14100, 14.9, ["開始", "A", "B"]), (500, 15.4, ["A", "B"]),
+                                          (1500, 16.9, [])):
+            run_clock(ms)
+            self.assertEqual(drill.js(shown), expected, f"{since_start} s after START")
 
     def test_title_and_icon(self):
         drill = self.drill()
