@@ -427,6 +427,53 @@ class Page(unittest.TestCase):
         reference = [rows[y0 + y][x0 + x] for y in range(96 * scale, 120 * scale) for x in range(8 * scale, 320 * scale)]
         return {"face": face, "text": max(set(reference), key=lambda p: (p != face, reference.count(p)))}
 
+    def test_window_centred_on_whole_device_pixels(self):
+        # Before the program runs too: the module never loads.
+        never_runs = "WebAssembly.instantiate = () => new Promise(() => {});"
+        for viewport, scale in (((480, 320), 1), ((641, 399), 1), ((641, 399), 2), ((641, 399), 1.25),
+                                ((700, 500), 1.5)):
+            with self.subTest(viewport=viewport, scale=scale):
+                drill = Drill(self.browser, viewport=viewport, scale=scale, before_load=never_runs)
+                drill.frame()
+                self.assertTrue(drill.js("document.querySelector('.window').matches('[aria-busy]')"))
+                self.check_centred(drill, viewport)
+        drill.page.screenshot(os.path.join(ARTIFACTS, "page-centred-1.5x.png"))
+        # A browser's zoom, or a screen's own ratio, as opposed to the emulated one above: Chromium
+        # then lays the page out in device pixels.
+        with devtools.Browser(["--force-device-scale-factor=1.1"]) as zoomed:
+            drill = Drill(zoomed, viewport=(650, 400), scale=0).shown()
+            self.assertAlmostEqual(drill.js("devicePixelRatio"), 1.1, places=5)
+            self.check_centred(drill, (650, 400))
+        drill = self.drill()
+        for viewport in ((800, 600), (333, 205)):
+            with self.subTest(resized_to=viewport):
+                drill.page.call("Emulation.setDeviceMetricsOverride", width=viewport[0], height=viewport[1],
+                                deviceScaleFactor=1, mobile=False)
+                drill.page.wait_for(f"innerWidth === {viewport[0]} && innerHeight === {viewport[1]}",
+                                    what="the viewport resized")
+                drill.frame()
+                self.check_centred(drill, viewport)
+        drill.page.screenshot(os.path.join(ARTIFACTS, "page-smaller-than-the-window.png"))
+
+    def check_centred(self, drill, viewport):
+        box = drill.js("(r => [r.x + scrollX, r.y + scrollY, r.width, r.height])"
+                       "(document.querySelector('.window').getBoundingClientRect())")
+        scale = drill.js("devicePixelRatio")
+        # A CSS pixel is laid out in 64ths.
+        precision = scale / 64
+        for axis, room, start, size in (("x", viewport[0], box[0], box[2]), ("y", viewport[1], box[1], box[3])):
+            device = start * scale
+            self.assertLessEqual(abs(device - round(device)), precision, f"{axis} {start} on a device pixel")
+            if scale == round(scale):
+                self.assertEqual(start, round(start), f"{axis} {start} on a CSS pixel")
+            if room >= size:
+                self.assertLessEqual(abs(start - (room - size) / 2), 0.5 + 0.5 / scale + precision, f"{axis} centred")
+            else:
+                self.assertEqual(start, 0, f"{axis} at the corner when it does not fit")
+        # Never clipped: the page scrolls to all of it, and only when it must.
+        extent = drill.js("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
+        self.assertEqual(extent, [max(viewport[0], box[0] + box[2]), max(viewport[1], box[1] + box[3])])
+
     def test_accessibility_tree(self):
         drill = self.drill()
         nodes = drill.page.call("Accessibility.getFullAXTree")["nodes"]
