@@ -130,10 +130,12 @@ mergeInto(LibraryManager.library, {
             said.node.remove();
             return false;
         });
+        // A millisecond over: a timer can wake a tenth of one before performance.now() has
+        // reached its time.
         page.sweep = page.said.length ? setTimeout(function() {
             page.sweep = 0;
             _horunema_page_sweep_said();
-        }, Math.max(page.said[0].due - now, 1000)) : 0;
+        }, Math.max(page.said[0].due - now + 1, 1000)) : 0;
     },
 
     horunema_page_measure__deps: ['$HorunemaPage'],

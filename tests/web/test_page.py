@@ -514,13 +514,12 @@ class Page(unittest.TestCase):
         run_clock(800)
         drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
         self.assertEqual(drill.js(shown), ["開始", "A", "B"])
-        # Each readable for 15 s from its own announcement, none taken with an earlier one...
-        for ms, since_start, readable in ((14100, 14.9, ["開始", "A", "B"]), (500, 15.4, ["A", "B"])):
+        # Each readable for 15 s from its own announcement, none taken with an earlier one, and
+        # gone within a second after.
+        for ms, since_start, expected in ((14100, 14.9, ["開始", "A", "B"]), (500, 15.4, ["A", "B"]),
+                                          (1500, 16.9, [])):
             run_clock(ms)
-            self.assertLessEqual(set(readable), set(drill.js(shown)), f"{since_start} s after START")
-        # ...and gone within a second after.
-        run_clock(1500)
-        self.assertEqual(drill.js(shown), [], "16.9 s after START")
+            self.assertEqual(drill.js(shown), expected, f"{since_start} s after START")
 
     def test_title_and_icon(self):
         drill = self.drill()
