@@ -84,6 +84,14 @@ std::optional<Word> LetterPlace(std::string_view code)
     return static_cast<Word>(code[3]);
 }
 
+// A letter of the Latin script beyond A to Z: Latin-1's letters, Latin Extended-A and -B and
+// Latin Extended Additional.
+bool OtherLatinLetter(char32_t symbol)
+{
+    return (symbol >= 0xC0 && symbol <= 0x24F && symbol != 0xD7 && symbol != 0xF7) || symbol == 0xAA ||
+        symbol == 0xBA || (symbol >= 0x1E00 && symbol <= 0x1EFF);
+}
+
 std::optional<Word> Keypad(std::optional<char32_t> symbol, std::string_view code)
 {
     if (!code.starts_with("Numpad") || !symbol)
@@ -126,7 +134,14 @@ std::optional<Word> WebKeyMap::VirtualKeyCode(std::string_view key, std::string_
         otherScript_ = false;
         return static_cast<Word>(*symbol & ~0x20);
     }
+    // A Latin letter beyond A to Z (Turkish's ı and ğ, German's ö) tells a Latin layout, whose
+    // letters A to Z are on other keys: on a letter's place it is no letter.
+    const bool latinLetter = symbol && OtherLatinLetter(*symbol);
+    if (latinLetter)
+        otherScript_ = false;
     if (const auto place = LetterPlace(code)) {
+        if (latinLetter)
+            return std::nullopt;
         if (symbol && *symbol > 0x7F) {
             otherScript_ = true;
             return place;

@@ -143,22 +143,25 @@ mergeInto(LibraryManager.library, {
             _horunema_page_sweep_said();
     },
 
-    // One timer for every announcement still shown, each taken away in its time (to within a
-    // second, so that a run's announcements go in a few wake-ups, not one each).
+    // One timer for every announcement still shown, each taken away once its time is up, never
+    // before: at most a second after, so that a run's announcements go in a few wake-ups, not one
+    // each.
     horunema_page_sweep_said__deps: ['$HorunemaPage'],
     horunema_page_sweep_said: function() {
         var page = HorunemaPage;
         var now = performance.now();
         page.said = page.said.filter(function(said) {
-            if (said.due > now + 1000)
+            if (said.due > now)
                 return true;
             said.node.remove();
             return false;
         });
+        // A millisecond over: a timer can wake a tenth of one before performance.now() has
+        // reached its time.
         page.sweep = page.said.length ? setTimeout(function() {
             page.sweep = 0;
             _horunema_page_sweep_said();
-        }, page.said[0].due - now) : 0;
+        }, Math.max(page.said[0].due - now + 1, 1000)) : 0;
     },
 
     horunema_page_measure__deps: ['$HorunemaPage'],

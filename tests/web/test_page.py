@@ -84,6 +84,8 @@ LAYOUTS = {
     "French": [(letter.lower(), {"A": "KeyQ", "Q": "KeyA", "Z": "KeyW", "W": "KeyZ", "M": "Semicolon"}
                 .get(letter, "Key" + letter)) for letter in ALPHABET],
     "German": [(letter.lower(), {"Y": "KeyZ", "Z": "KeyY"}.get(letter, "Key" + letter)) for letter in ALPHABET],
+    # Dotless ı on the US I, the dotted i on the US quote.
+    "Turkish": [(letter.lower(), {"I": "Quote"}.get(letter, "Key" + letter)) for letter in ALPHABET],
     "Russian": list(zip("фисвуапршолдьтщзйкыегмцчня", US_PLACES)),
     "Greek": list(zip("αβψδεφγηιξκλμνοπ;ρστθωςχυζ", US_PLACES)),
     "InputMethod": [("Process", code) for code in US_PLACES],
@@ -92,6 +94,7 @@ LAYOUTS = {
 WRONG = {
     "French": {"M": [(",", "KeyM")], "A": [("q", "KeyA")]},
     "German": {"Y": [("z", "KeyY")]},
+    "Turkish": {"I": [("ı", "KeyI")]},
     "Russian": {"B": [("б", "Comma")]},
     "Greek": {"Q": [("ς", "KeyW")]},
     "InputMethod": {"C": [("Process", "Space")]},
@@ -484,6 +487,53 @@ class Page(unittest.TestCase):
         reference = [rows[y0 + y][x0 + x] for y in range(96 * scale, 120 * scale) for x in range(8 * scale, 320 * scale)]
         return {"face": face, "text": max(set(reference), key=lambda p: (p != face, reference.count(p)))}
 
+    def test_window_centred_on_whole_device_pixels(self):
+        # Before the program runs too: the module never loads.
+        never_runs = "WebAssembly.instantiate = () => new Promise(() => {});"
+        for viewport, scale in (((480, 320), 1), ((641, 399), 1), ((641, 399), 2), ((641, 399), 1.25),
+                                ((700, 500), 1.5)):
+            with self.subTest(viewport=viewport, scale=scale):
+                drill = Drill(self.browser, viewport=viewport, scale=scale, before_load=never_runs)
+                drill.frame()
+                self.assertTrue(drill.js("document.querySelector('.window').matches('[aria-busy]')"))
+                self.check_centred(drill, viewport)
+        drill.page.screenshot(os.path.join(ARTIFACTS, "page-centred-1.5x.png"))
+        # A browser's zoom, or a screen's own ratio, as opposed to the emulated one above: Chromium
+        # then lays the page out in device pixels.
+        with devtools.Browser(["--force-device-scale-factor=1.1"]) as zoomed:
+            drill = Drill(zoomed, viewport=(650, 400), scale=0).shown()
+            self.assertAlmostEqual(drill.js("devicePixelRatio"), 1.1, places=5)
+            self.check_centred(drill, (650, 400))
+        drill = self.drill()
+        for viewport in ((800, 600), (333, 205)):
+            with self.subTest(resized_to=viewport):
+                drill.page.call("Emulation.setDeviceMetricsOverride", width=viewport[0], height=viewport[1],
+                                deviceScaleFactor=1, mobile=False)
+                drill.page.wait_for(f"innerWidth === {viewport[0]} && innerHeight === {viewport[1]}",
+                                    what="the viewport resized")
+                drill.frame()
+                self.check_centred(drill, viewport)
+        drill.page.screenshot(os.path.join(ARTIFACTS, "page-smaller-than-the-window.png"))
+
+    def check_centred(self, drill, viewport):
+        box = drill.js("(r => [r.x + scrollX, r.y + scrollY, r.width, r.height])"
+                       "(document.querySelector('.window').getBoundingClientRect())")
+        scale = drill.js("devicePixelRatio")
+        # A CSS pixel is laid out in 64ths.
+        precision = scale / 64
+        for axis, room, start, size in (("x", viewport[0], box[0], box[2]), ("y", viewport[1], box[1], box[3])):
+            device = start * scale
+            self.assertLessEqual(abs(device - round(device)), precision, f"{axis} {start} on a device pixel")
+            if scale == round(scale):
+                self.assertEqual(start, round(start), f"{axis} {start} on a CSS pixel")
+            if room >= size:
+                self.assertLessEqual(abs(start - (room - size) / 2), 0.5 + 0.5 / scale + precision, f"{axis} centred")
+            else:
+                self.assertEqual(start, 0, f"{axis} at the corner when it does not fit")
+        # Never clipped: the page scrolls to all of it, and only when it must.
+        extent = drill.js("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
+        self.assertEqual(extent, [max(viewport[0], box[0] + box[2]), max(viewport[1], box[1] + box[3])])
+
     def test_accessibility_tree(self):
         drill = self.drill()
         nodes = drill.page.call("Accessibility.getFullAXTree")["nodes"]
@@ -513,14 +563,23 @@ class Page(unittest.TestCase):
 
     def test_announcements_readable_for_their_time_then_gone(self):
         drill = self.drill()
-        drill.press("Return")
-        drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
         shown = "[...document.querySelectorAll('[role=status] p')].map(p => p.textContent)"
-        # The page's clock, run ahead: 13.5 s, then 16.5 s after the announcements.
-        for budget, expected in ((13500, ["開始", "A", "B"]), (3000, [])):
-            drill.page.call("Emulation.setVirtualTimePolicy", policy="advance", budget=budget)
+
+        def run_clock(ms):
+            # The page's clock, run ahead and held there.
+            drill.page.call("Emulation.setVirtualTimePolicy", policy="advance", budget=ms)
             self.browser.wait_event("Emulation.virtualTimeBudgetExpired", drill.page.session)
-            self.assertEqual(drill.js(shown), expected)
+
+        drill.press("Return")
+        run_clock(800)
+        drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
+        self.assertEqual(drill.js(shown), ["開始", "A", "B"])
+        # Each readable for 15 s from its own announcement, none taken with an earlier one, and
+        # gone within a second after.
+        for ms, since_start, expected in ((14100, 14.9, ["開始", "A", "B"]), (500, 15.4, ["A", "B"]),
+                                          (1500, 16.9, [])):
+            run_clock(ms)
+            self.assertEqual(drill.js(shown), expected, f"{since_start} s after START")
 
     def test_title_and_icon(self):
         drill = self.drill()
