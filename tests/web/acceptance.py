@@ -213,7 +213,9 @@ class EveryEngine:
     def test_every_text_readable_at_each_ratio_and_scheme(self):
         for name, scale, dark in self.LOOKS:
             with self.subTest(look=name), self.driver.opened(URL, scale=scale, dark=dark) as drill:
-                drill.shown()
+                # A person's first key comes after the first paint (where WebKit gives an autofocus
+                # button the focus: before it, START would take it back at the run's end).
+                drill.shown().frame()
                 self.assertEqual(drill.js("devicePixelRatio"), scale)
                 self.assertEqual(drill.js("matchMedia('(prefers-color-scheme: dark)').matches"), dark)
                 # After a whole run every text shows, START enabled and without its focus ring.

@@ -40,11 +40,13 @@ class Browser:
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         # Without a sound server an AudioContext's resume() never settles.
         self.sound = sound.NullSink()
+        # The profile is its home too: nothing it keeps (its caches) outlives the run.
+        environment = dict(os.environ, HOME=self.profile, XDG_CACHE_HOME=self.profile + "/cache",
+                           **self.sound.environment)
         self.process = subprocess.Popen(
             [shutil.which("firefox-esr") or "firefox", "--headless", "--no-remote", "--profile", self.profile,
              "--remote-debugging-port=0"],
-            env=dict(os.environ, **self.sound.environment), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-            text=True)
+            env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         address = None
         for line in self.process.stderr:
             if line.startswith("WebDriver BiDi listening on ws://"):

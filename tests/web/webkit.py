@@ -7,8 +7,10 @@ import contextlib
 import glob
 import json
 import os
+import shutil
 import socket
 import subprocess
+import tempfile
 import time
 import urllib.error
 import urllib.request
@@ -45,7 +47,11 @@ class Browser:
         if not display:
             self.close()
             raise RuntimeError("Xvfb did not start")
-        self.environment = dict(os.environ, DISPLAY=":" + display.decode(), GDK_SCALE=str(scale),
+        # A fresh home: nothing the browser keeps (its caches, its data) outlives the run.
+        self.home = tempfile.mkdtemp(prefix="horunema-webkit.")
+        self.environment = dict(os.environ, DISPLAY=":" + display.decode(), HOME=self.home,
+                                XDG_CACHE_HOME=self.home + "/cache", XDG_CONFIG_HOME=self.home + "/config",
+                                XDG_DATA_HOME=self.home + "/data", GDK_SCALE=str(scale),
                                 GTK_THEME="Adwaita:dark" if dark else "Adwaita")
         if not webassembly:
             self.environment["JSC_useWasm"] = "false"
@@ -106,6 +112,8 @@ class Browser:
         for process in reversed(self.processes):
             process.terminate()
             process.wait()
+        if hasattr(self, "home"):
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 class Drill(acceptance.Drill):
