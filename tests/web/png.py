@@ -1,4 +1,4 @@
-"""Pixels of the PNG files Chromium's screenshots are: 8 bits a channel, not interlaced."""
+"""Pixels of the PNG files the browsers' screenshots are: 8 bits a channel, not interlaced."""
 import struct
 import zlib
 
@@ -14,7 +14,7 @@ def read(data):
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
             if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError("a PNG of a kind Chromium does not write")
+                raise ValueError("a PNG of a kind the browsers do not write")
         elif kind == b"IDAT":
             idat += body
         at += 12 + length

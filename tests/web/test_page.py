@@ -35,7 +35,7 @@ WRONG = {
 
 
 class Page(unittest.TestCase):
-    """What only a browser has to show."""
+    """What only Chromium's protocol lets a test show."""
 
     @classmethod
     def setUpClass(cls):
