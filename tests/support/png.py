@@ -1,4 +1,4 @@
-"""PNG files of the tests' pictures: 8 bits a channel, not interlaced, as Chromium's screenshots
+"""PNG files of the tests' pictures: 8 bits a channel, not interlaced, as the browsers' screenshots
 are and as the tests save theirs."""
 import struct
 import zlib
@@ -17,7 +17,7 @@ def read(data):
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
             if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError("a PNG of a kind Chromium does not write")
+                raise ValueError("a PNG of a kind the browsers do not write")
         elif kind == b"IDAT":
             idat += body
         at += 12 + length

@@ -1,82 +1,18 @@
-"""The drill's page in headless Chromium, used as a person uses it: trusted keys and clicks
-through the DevTools protocol, what shows read from the page's own nodes and pixels, what a screen
-reader gets from the accessibility tree, what is heard from Web Audio.
-
-Scenario runs the acceptance scenario that every platform's driver runs (tests/scenario); Page
-checks what only a browser has to show."""
+"""What only Chromium's protocol lets a test show of the drill's page, used as a person uses it:
+layouts by key and code, forced colours, the accessibility tree, the page's clock run ahead, the
+page before its program runs. What every engine must show is in test_engines.py."""
 import os
 import shutil
-import subprocess
-import sys
 import tempfile
-import time
 import unittest
 
+import chromium
 import devtools
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-import png  # noqa: E402
+import png
+from acceptance import ALPHABET, ARTIFACTS, RECORDER, TIME, contrast
 
 PAGE = os.environ.get("HORUNEMA_PAGE", "")
-ARTIFACTS = os.environ.get("HORUNEMA_ARTIFACTS") or tempfile.mkdtemp(prefix="horunema-web.")
-
-PROGRESS = '[aria-label="入力した文字"]'
-TIME = '[aria-label="掛かった時間（秒）"]'
-ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-# Long enough for a change to show: a tick is due every 100 ms.
-STILL_MS = 300
-
-
-def contrast(a, b):
-    """WCAG 2's contrast ratio of two (r, g, b) colours."""
-    def luminance(rgb):
-        linear = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
-        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
-    high, low = sorted((luminance(a), luminance(b)), reverse=True)
-    return (high + 0.05) / (low + 0.05)
-
-
-# What the page hears and says, recorded as it happens: the beeps (and whether the audio runs),
-# the live region's additions and the time label's changes, each with the page's clock.
-RECORDER = """
-window.__heard = {beeps: [], said: [], times: []};
-(() => {
-    const start = OscillatorNode.prototype.start;
-    OscillatorNode.prototype.start = function (...args) {
-        // Heard if its context runs once the tone is due (a page may suspend it when silent).
-        const context = this.context;
-        const beep = {at: performance.now(), state: context.state};
-        __heard.beeps.push(beep);
-        context.addEventListener('statechange', () => {
-            if (context.state === 'running')
-                beep.state = 'running';
-        });
-        return start.apply(this, args);
-    };
-    new MutationObserver(changes => {
-        for (const change of changes) {
-            if (change.type === 'characterData' && change.target.parentNode.matches('[aria-label="掛かった時間（秒）"]'))
-                __heard.times.push({at: performance.now(), text: change.target.data});
-            for (const node of change.addedNodes) {
-                if (node.nodeName === 'P' && node.closest('[role=status]'))
-                    __heard.said.push(node.textContent);
-            }
-        }
-    }).observe(document, {subtree: true, childList: true, characterData: true});
-})();
-"""
-
-KEYS = {
-    "Return": ("Enter", "Enter", 13, "\r"),
-    "space": (" ", "Space", 32, " "),
-    "Tab": ("Tab", "Tab", 9, None),
-    "Escape": ("Escape", "Escape", 27, None),
-    "Left": ("ArrowLeft", "ArrowLeft", 37, None),
-    "F5": ("F5", "F5", 116, None),
-    "Super_L": ("Meta", "MetaLeft", 91, None),
-    "Super_R": ("Meta", "MetaRight", 92, None),
-}
-SHIFT, META = 8, 4
+URL = "file://" + PAGE
 
 # Each layout's keys for A to Z, as the browser reports them: (key, code).
 US_PLACES = ["Key" + letter for letter in ALPHABET]
@@ -101,181 +37,8 @@ WRONG = {
 }
 
 
-def scenario_steps():
-    """The scenario's rows, as its reader for drivers outside C++ prints them."""
-    scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenario")
-    output = subprocess.run([os.path.join(scenario, "rows"), os.path.join(scenario, "whole-run.md")],
-                            check=True, capture_output=True, text=True)
-    steps = []
-    for line in output.stdout.splitlines():
-        row, progress, time_text, start, beep, said = line.split("|")
-        verb, _, keys = row.partition(" ")
-        steps.append({"row": row, "action": "keys" if verb == "key" else row, "keys": keys.split(),
-                      "progress": progress, "time": time_text, "start": start, "beeps": 1 if beep == "beep" else 0,
-                      "said": said.split(", ") if said else []})
-    return steps
-
-
-class Drill:
-    """The page open in a tab of its own, with a second tab to take the focus away."""
-
-    def __init__(self, browser, url=None, viewport=(480, 320), scale=1, before_load=RECORDER):
-        self.browser = browser
-        self.page = browser.new_page()
-        self.page.call("Emulation.setDeviceMetricsOverride", width=viewport[0], height=viewport[1],
-                       deviceScaleFactor=scale, mobile=False)
-        self.page.open(url or "file://" + PAGE, before_load)
-        self.other = None
-
-    def shown(self):
-        # The page holds the window from the start, busy until the program runs it.
-        self.page.wait_for("document.querySelector('.window:not([hidden]):not([aria-busy]) button') !== null",
-                           what="the window shown")
-        return self
-
-    def js(self, expression):
-        return self.page.evaluate(expression)
-
-    def frame(self):
-        """After the next frame: what the last input changed is on screen."""
-        return self.js("new Promise(r => document.hidden ? r(true) :"
-                       " requestAnimationFrame(() => requestAnimationFrame(() => r(true))))")
-
-    def key(self, key, code, vk=0, text=None, modifiers=0):
-        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": vk, "modifiers": modifiers}
-        if text:
-            down.update(text=text, unmodifiedText=text)
-        self.page.call("Input.dispatchKeyEvent", **down)
-        self.page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
-                       modifiers=modifiers)
-
-    def press(self, name):
-        """A key by the scenario's (X keysym) name; Shift+ holds Shift around it."""
-        shifted = name.startswith("Shift+")
-        name = name[len("Shift+"):] if shifted else name
-        modifiers = SHIFT if shifted else 0
-        if shifted:
-            self.page.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Shift", code="ShiftLeft",
-                           windowsVirtualKeyCode=16, modifiers=SHIFT)
-        if len(name) == 1 and name.isalpha():
-            letter = name.upper() if shifted else name.lower()
-            self.key(letter, "Key" + name.upper(), ord(name.upper()), letter, modifiers)
-        else:
-            key, code, vk, text = KEYS[name]
-            self.key(key, code, vk, text, modifiers | (META if key == "Meta" else 0))
-        if shifted:
-            self.page.call("Input.dispatchKeyEvent", type="keyUp", key="Shift", code="ShiftLeft",
-                           windowsVirtualKeyCode=16)
-
-    def click_start(self):
-        box = self.js("(b => { const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })"
-                      "(document.querySelector('.window button'))")
-        for kind in ("mousePressed", "mouseReleased"):
-            self.page.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
-
-    def focus_away(self):
-        if not self.other:
-            self.other = self.browser.new_page()
-        self.browser.call("Target.activateTarget", targetId=self.other.target)
-        self.page.wait_for("!document.hasFocus()", what="the page's tab left")
-
-    def focus_back(self):
-        self.browser.call("Target.activateTarget", targetId=self.page.target)
-        self.page.wait_for("document.hasFocus()", what="the page's tab back")
-
-    def progress(self):
-        return self.js(f"document.querySelector('{PROGRESS}').textContent")
-
-    def time_text(self):
-        return self.js(f"document.querySelector('{TIME}').textContent")
-
-    def start_state(self):
-        return self.js("""(() => {
-            const button = document.querySelector('.window button');
-            if (button.disabled) return 'disabled';
-            return document.activeElement === button ? 'focused' : 'enabled';
-        })()""")
-
-    def heard(self):
-        return self.js("__heard")
-
-    def type_letters(self, pairs):
-        for key, code in pairs:
-            self.key(key, code, 229 if key == "Process" else ord(code[-1]), None if key == "Process" else key)
-
-
-class Scenario(unittest.TestCase):
-    """The acceptance scenario of every platform, in the browser."""
-
-    def test_whole_runs(self):
-        with devtools.Browser() as browser:
-            drill = None
-            for number, step in enumerate(scenario_steps(), 1):
-                with self.subTest(row=number, step=step["row"]):
-                    if step["action"] == "open":
-                        drill = Drill(browser).shown()
-                    heard = drill.heard()
-                    if step["action"] == "keys":
-                        for name in step["keys"]:
-                            drill.press(name)
-                    elif step["action"] == "click START":
-                        drill.click_start()
-                    elif step["action"] == "focus away":
-                        drill.focus_away()
-                    elif step["action"] == "focus back":
-                        drill.focus_back()
-                    drill.frame()
-                    self.check(drill, step, heard)
-            drill.page.screenshot(os.path.join(ARTIFACTS, "scenario-end.png"))
-
-    def check(self, drill, step, heard_before):
-        self.assertEqual(drill.progress(), step["progress"], "progress")
-        if step["start"]:
-            self.assertEqual(drill.start_state(), step["start"], "START")
-        beeps = len(drill.heard()["beeps"]) - len(heard_before["beeps"])
-        self.assertEqual(beeps, step["beeps"], "beeps")
-        for beep in range(len(heard_before["beeps"]), len(heard_before["beeps"]) + beeps):
-            drill.page.wait_for(f"__heard.beeps[{beep}].state === 'running'", timeout=5,
-                                what="the beep heard: its audio running")
-        if step["time"]:
-            self.check_time(drill, step["time"])
-        # After the time's watch: an announcement that comes late is caught too.
-        heard = drill.heard()
-        time_shown = drill.time_text().strip()
-        said = [text.replace("{time}", time_shown) for text in step["said"]]
-        self.assertEqual(heard["said"][len(heard_before["said"]):], said, "said")
-
-    def check_time(self, drill, expected):
-        before = drill.time_text()
-        if expected == "runs":
-            count = len(drill.heard()["times"])
-            drill.page.wait_for(f"__heard.times.length >= {count + 3}", timeout=10, what="three ticks")
-            times = drill.heard()["times"][count:]
-            start = drill.heard()["beeps"][-1]["at"]
-            for tick, after in zip(times, times[1:]):
-                # Re-armed after each tick: the times it samples never come sooner than the
-                # interval (the texts are rounded to hundredths).
-                hundredths = round(float(after["text"]) * 100) - round(float(tick["text"]) * 100)
-                self.assertGreaterEqual(hundredths, 9, f"ticks {tick} {after}")
-            for tick in times:
-                # The text is the time since START as it was written: never ahead of the page's
-                # clock, and behind it only by the moment it took to show.
-                since_start = (tick["at"] - start) / 1000
-                self.assertLessEqual(float(tick["text"]), since_start + 0.005, tick)
-                self.assertGreaterEqual(float(tick["text"]), since_start - 0.25, tick)
-            return
-        time.sleep(STILL_MS / 1000)
-        self.assertEqual(drill.time_text(), before, "the time stands still")
-        if expected == "00.00":
-            self.assertEqual(before, "00.00")
-        else:
-            self.assertNotEqual(before, "00.00")
-            self.assertRegex(before, r"^ *\d+\.\d\d$")
-
-
 class Page(unittest.TestCase):
-    """What only a browser has to show."""
+    """What only Chromium's protocol lets a test show."""
 
     @classmethod
     def setUpClass(cls):
@@ -286,7 +49,7 @@ class Page(unittest.TestCase):
         cls.browser.close()
 
     def drill(self, **options):
-        return Drill(self.browser, **options).shown()
+        return chromium.Drill(self.browser, URL, **options).shown()
 
     def test_window_shows_and_takes_keys_before_the_program_runs(self):
         # The module held back until the test lets it go, as on a slow machine.
@@ -299,8 +62,8 @@ class Page(unittest.TestCase):
         """
         for way in ("Return", "click START"):
             with self.subTest(way=way):
-                drill = Drill(self.browser, before_load=hold_module)
-                drill.page.wait_for("window.__release !== null", what="the module held")
+                drill = chromium.Drill(self.browser, URL, before_load=hold_module)
+                drill.wait_for("window.__release !== null", what="the module held")
                 drill.frame()
                 held = os.path.join(ARTIFACTS, "page-before-the-program.png")
                 drill.page.screenshot(held)
@@ -317,7 +80,7 @@ class Page(unittest.TestCase):
                 self.assertEqual(drill.progress(), "AB", "the keys taken in their order")
                 self.assertEqual(drill.start_state(), "disabled")
                 self.assertEqual(len(drill.heard()["beeps"]), 1)
-                drill.page.wait_for(f"document.querySelector('{TIME}').textContent.trim() !== '00.00'",
+                drill.wait_for(f"document.querySelector('{TIME}').textContent.trim() !== '00.00'",
                                     what="the clock running")
         # What the program shows at first is what the page showed before it ran.
         drill = self.drill()
@@ -378,7 +141,7 @@ class Page(unittest.TestCase):
         self.assertEqual(drill.js("__tab"), [False], "Tab from START is the browser's")
         for kind in ("mousePressed", "mouseReleased"):
             drill.page.call("Input.dispatchMouseEvent", type=kind, x=460, y=300, button="left", clickCount=1)
-        drill.page.wait_for("document.hasFocus()", what="the page clicked into")
+        drill.wait_for("document.hasFocus()", what="the page clicked into")
         self.assertEqual(drill.start_state(), "focused")
         drill.press("Return")
         drill.type_letters(LAYOUTS["German"][:3])
@@ -427,8 +190,8 @@ class Page(unittest.TestCase):
                 return resolve.call(this, element, ...rest);
             };
         """
-        drill = Drill(self.browser, before_load=webkit_dark)
-        drill.page.wait_for("document.querySelector('.window') !== null", what="the window")
+        drill = chromium.Drill(self.browser, URL, before_load=webkit_dark)
+        drill.wait_for("document.querySelector('.window') !== null", what="the window")
         system = "(k => { const i = document.createElement('i'); i.style.color = k; document.body.append(i);" \
                  " const c = getComputedStyle(i).color; i.remove(); return c; })"
         # Chosen before the program runs: the page's own pair, which every engine keeps readable.
@@ -444,7 +207,7 @@ class Page(unittest.TestCase):
                 ':root { --horunema-face: #212121 !important; --horunema-text: #2e3436 !important; } }');
             document.adoptedStyleSheets = [sheet];
         """
-        drill = Drill(self.browser, before_load=unreadable).shown()
+        drill = chromium.Drill(self.browser, URL, before_load=unreadable).shown()
         drill.press("Return")
         drill.type_letters([("a", "KeyA"), ("b", "KeyB")])
         drill.frame()
@@ -493,7 +256,7 @@ class Page(unittest.TestCase):
         for viewport, scale in (((480, 320), 1), ((641, 399), 1), ((641, 399), 2), ((641, 399), 1.25),
                                 ((700, 500), 1.5)):
             with self.subTest(viewport=viewport, scale=scale):
-                drill = Drill(self.browser, viewport=viewport, scale=scale, before_load=never_runs)
+                drill = chromium.Drill(self.browser, URL, viewport=viewport, scale=scale, before_load=never_runs)
                 drill.frame()
                 self.assertTrue(drill.js("document.querySelector('.window').matches('[aria-busy]')"))
                 self.check_centred(drill, viewport)
@@ -501,7 +264,7 @@ class Page(unittest.TestCase):
         # A browser's zoom, or a screen's own ratio, as opposed to the emulated one above: Chromium
         # then lays the page out in device pixels.
         with devtools.Browser(["--force-device-scale-factor=1.1"]) as zoomed:
-            drill = Drill(zoomed, viewport=(650, 400), scale=0).shown()
+            drill = chromium.Drill(zoomed, URL, viewport=(650, 400), scale=0).shown()
             self.assertAlmostEqual(drill.js("devicePixelRatio"), 1.1, places=5)
             self.check_centred(drill, (650, 400))
         drill = self.drill()
@@ -509,7 +272,7 @@ class Page(unittest.TestCase):
             with self.subTest(resized_to=viewport):
                 drill.page.call("Emulation.setDeviceMetricsOverride", width=viewport[0], height=viewport[1],
                                 deviceScaleFactor=1, mobile=False)
-                drill.page.wait_for(f"innerWidth === {viewport[0]} && innerHeight === {viewport[1]}",
+                drill.wait_for(f"innerWidth === {viewport[0]} && innerHeight === {viewport[1]}",
                                     what="the viewport resized")
                 drill.frame()
                 self.check_centred(drill, viewport)
@@ -594,7 +357,7 @@ class Page(unittest.TestCase):
         node = drill.js("(window.__timeNode = document.querySelector('" + TIME + "').firstChild, true)")
         self.assertTrue(node)
         drill.press("Return")
-        drill.page.wait_for("/^  0\\.\\d\\d$/.test(document.querySelector('" + TIME + "').textContent)",
+        drill.wait_for("/^  0\\.\\d\\d$/.test(document.querySelector('" + TIME + "').textContent)",
                             what="the first tick's text, two blanks before it")
         self.assertTrue(drill.js("document.querySelector('" + TIME + "').firstChild === __timeNode"),
                         "the same node, updated in place")
@@ -602,14 +365,6 @@ class Page(unittest.TestCase):
         self.assertGreater(width, drill.js("(() => { const c = document.createElement('canvas').getContext('2d');"
                                            "c.font = getComputedStyle(document.querySelector('" + TIME + "')).font;"
                                            "return c.measureText('0.00').width; })()") + 1, "the blanks take room")
-
-    def test_without_webassembly(self):
-        # V8 without its compilers has no WebAssembly, as some locked-down browsers run.
-        with devtools.Browser(["--js-flags=--jitless"]) as browser:
-            drill = Drill(browser)
-            drill.page.wait_for("!document.getElementById('horunema-need-wasm').hidden", what="the message")
-            self.assertIn("WebAssembly", drill.js("document.getElementById('horunema-need-wasm').textContent"))
-            self.assertEqual(drill.js("document.querySelector('.window')"), None)
 
     def test_without_scripts(self):
         page = self.browser.new_page()
@@ -628,13 +383,13 @@ class Page(unittest.TestCase):
             broken = os.path.join(folder, "no-window.html")
             with open(broken, "w", encoding="utf-8") as f:
                 f.write(page.replace('<div id="horunema">', '<div id="elsewhere">', 1))
-            drill = Drill(self.browser, url="file://" + broken)
-            drill.page.wait_for("document.querySelector('dialog[open]') !== null", what="the error box")
+            drill = chromium.Drill(self.browser, "file://" + broken)
+            drill.wait_for("document.querySelector('dialog[open]') !== null", what="the error box")
             self.assertEqual(drill.js("document.querySelector('dialog h1').textContent"), "アプリケーション エラー")
             self.assertIn("#horunema", drill.js("document.querySelector('dialog p').textContent"))
             self.assertIsNone(drill.js("document.querySelector('.window')"), "no window that takes no key")
             drill.key("Enter", "Enter", 13, "\r")
-            drill.page.wait_for("document.querySelector('dialog') === null", what="the box dismissed by Enter")
+            drill.wait_for("document.querySelector('dialog') === null", what="the box dismissed by Enter")
         finally:
             shutil.rmtree(folder)
 
