@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GtkTheme.h"
 #include "QtSettingsPortal.h"
 #include "QtXSettingsWatch.h"
+#include "themes/GtkTheme.h"
 
 #include <QObject>
 
