@@ -1,6 +1,7 @@
 #include "GtkTheme.h"
 
-#include <cstdlib>
+#include "Environment.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,12 +34,6 @@ const BuiltIn kBuiltIn[] = {
     {"HighContrastInverse", "",     "HighContrast/gtk-contained-inverse.css",  kHighContrastInverse},
 };
 // clang-format on
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 // Where GTK 3 looks for a theme's folder, in its order.
 std::vector<fs::path> ThemeFolders()
