@@ -1,10 +1,14 @@
 #include "GtkTheme.h"
 
 #include "Environment.h"
+#include "GResourceBundle.h"
+#include "Stylesheet.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -16,10 +20,10 @@ namespace fs = std::filesystem;
 
 // clang-format off
 // As GTK 3.24 paints them (read off its style context), by the stylesheet each is built from.
-const GtkThemeColors kAdwaita             {0xf6f5f4, 0x2e3436, 0xffffff, 0x000000, 0x3584e4, 0xffffff, 0x929595};
-const GtkThemeColors kAdwaitaDark         {0x353535, 0xeeeeec, 0x2d2d2d, 0xffffff, 0x15539e, 0xffffff, 0x919190};
-const GtkThemeColors kHighContrast        {0xfdfdfc, 0x272c2e, 0xffffff, 0x000000, 0x1b6acb, 0xffffff, 0x929495};
-const GtkThemeColors kHighContrastInverse {0x303030, 0xf3f3f1, 0x2d2d2d, 0xffffff, 0x0f3b71, 0xffffff, 0x919191};
+const GtkThemeColors kAdwaita             {0xf6f5f4, 0x2e3436, 0x2e3436, 0xffffff, 0x000000, 0x3584e4, 0xffffff, 0x929595};
+const GtkThemeColors kAdwaitaDark         {0x353535, 0xeeeeec, 0xeeeeec, 0x2d2d2d, 0xffffff, 0x15539e, 0xffffff, 0x919190};
+const GtkThemeColors kHighContrast        {0xfdfdfc, 0x272c2e, 0x272c2e, 0xffffff, 0x000000, 0x1b6acb, 0xffffff, 0x929495};
+const GtkThemeColors kHighContrastInverse {0x303030, 0xf3f3f1, 0xf3f3f1, 0x2d2d2d, 0xffffff, 0x0f3b71, 0xffffff, 0x919191};
 
 struct BuiltIn {
     const char* theme;
@@ -34,6 +38,13 @@ const BuiltIn kBuiltIn[] = {
     {"HighContrastInverse", "",     "HighContrast/gtk-contained-inverse.css",  kHighContrastInverse},
 };
 // clang-format on
+
+// A name GTK could take for a folder of the theme folders, and not for a way out of them.
+bool PlainName(const std::string& name)
+{
+    return !name.empty() && name.front() != '.' && name.find("..") == std::string::npos &&
+        name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
 
 // Where GTK 3 looks for a theme's folder, in its order.
 std::vector<fs::path> ThemeFolders()
@@ -74,134 +85,122 @@ std::optional<fs::path> ThemeFile(const std::string& name, const std::string& va
     return std::nullopt;
 }
 
-std::string Trimmed(std::string_view text)
+std::optional<std::string> FileText(const fs::path& path)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return "";
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
-std::optional<std::uint32_t> Hex(std::string_view digits)
-{
-    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return std::nullopt;
-    return static_cast<std::uint32_t>(std::stoul(std::string(digits), nullptr, 16));
-}
-
-// The colour notations a theme's definitions use: #rrggbb, #rgb, rgb() or rgba(), and @name.
-std::optional<std::uint32_t> ParseColor(const std::string& value, const std::map<std::string, std::uint32_t>& defined)
-{
-    if (value.size() == 7 && value[0] == '#')
-        return Hex(std::string_view(value).substr(1));
-    if (value.size() == 4 && value[0] == '#') {
-        const auto short_ = Hex(std::string_view(value).substr(1));
-        if (!short_)
-            return std::nullopt;
-        std::uint32_t color = 0;
-        for (int shift = 8; shift >= 0; shift -= 4)
-            color = color << 8 | ((*short_ >> shift) & 0xf) * 0x11;
-        return color;
-    }
-    if ((value.starts_with("rgb(") || value.starts_with("rgba(")) && value.ends_with(')')) {
-        std::istringstream channels(value.substr(value.find('(') + 1));
-        // rgba()'s alpha follows its blue, and is not the window's to use.
-        const char afterBlue = value.starts_with("rgba") ? ',' : ')';
-        std::uint32_t color = 0;
-        for (int i = 0; i < 3; ++i) {
-            int channel = -1;
-            char separator = 0;
-            if (!(channels >> channel) || channel < 0 || channel > 255 || !(channels >> separator) ||
-                separator != (i < 2 ? ',' : afterBlue))
-                return std::nullopt;
-            color = color << 8 | static_cast<std::uint32_t>(channel);
-        }
-        return color;
-    }
-    if (value.starts_with('@')) {
-        const auto found = defined.find(value.substr(1));
-        if (found != defined.end())
-            return found->second;
-    }
-    return std::nullopt;
-}
-
-// What a theme's stylesheet says, with the files it imports, read in GTK's order: a later
-// definition wins.
-struct Stylesheet {
-    const GtkThemeColors* builtIn = nullptr; // the GTK stylesheet it imports, if any
-    std::map<std::string, std::uint32_t> defined;
-};
-
-void Read(const fs::path& path, Stylesheet& sheet, int depth = 0);
-
-void Import(const fs::path& from, std::string url, Stylesheet& sheet, int depth)
-{
-    url = Trimmed(url);
-    if (url.size() >= 2 && (url.front() == '"' || url.front() == '\''))
-        url = url.substr(1, url.size() - 2);
-    constexpr std::string_view kGtkResources = "resource:///org/gtk/libgtk/theme/";
-    if (url.starts_with(kGtkResources)) {
-        for (const BuiltIn& builtIn : kBuiltIn) {
-            if (url.substr(kGtkResources.size()) == builtIn.stylesheet)
-                sheet.builtIn = &builtIn.colors;
-        }
-    } else if (depth < 4 && url.find(':') == std::string::npos) {
-        Read(from.parent_path() / url, sheet, depth + 1);
-    }
-}
-
-void Read(const fs::path& path, Stylesheet& sheet, int depth)
-{
-    std::ifstream in(path);
     std::stringstream content;
     content << in.rdbuf();
-    const std::string css = content.str();
-    for (std::size_t at = css.find('@'); at != std::string::npos; at = css.find('@', at + 1)) {
-        const std::string_view rest = std::string_view(css).substr(at);
-        const std::size_t end = css.find(';', at);
-        if (end == std::string::npos)
-            break;
-        if (rest.starts_with("@import url(")) {
-            const std::size_t open = at + std::string_view("@import url(").size();
-            const std::size_t close = css.find(')', open);
-            if (close < end)
-                Import(path, css.substr(open, close - open), sheet, depth);
-        } else if (rest.starts_with("@define-color ")) {
-            std::istringstream definition(css.substr(at + 14, end - at - 14));
-            std::string name;
-            definition >> name;
-            std::string value;
-            std::getline(definition, value);
-            if (const auto color = ParseColor(Trimmed(value), sheet.defined))
-                sheet.defined[name] = *color;
-        }
-        at = end;
-    }
+    return content.str();
 }
 
-GtkThemeColors FromFile(const fs::path& path)
-{
-    Stylesheet sheet;
-    Read(path, sheet);
-    GtkThemeColors colors = sheet.builtIn ? *sheet.builtIn : kAdwaita;
-    // clang-format off
-    const std::pair<const char*, std::uint32_t GtkThemeColors::*> names[] = {
-        {"theme_bg_color", &GtkThemeColors::background},
-        {"theme_fg_color", &GtkThemeColors::foreground},
-        {"theme_base_color", &GtkThemeColors::base},
-        {"theme_text_color", &GtkThemeColors::text},
-        {"theme_selected_bg_color", &GtkThemeColors::selectedBackground},
-        {"theme_selected_fg_color", &GtkThemeColors::selectedForeground},
-        {"insensitive_fg_color", &GtkThemeColors::insensitiveForeground},
-    };
-    // clang-format on
-    for (const auto& [name, member] : names) {
-        const auto found = sheet.defined.find(name);
-        if (found != sheet.defined.end())
-            colors.*member = found->second;
+// The theme's files, and the resources of the bundle beside its stylesheet, which GTK registers
+// as it loads the theme; the bundle is opened at its first use.
+class ThemeFiles {
+public:
+    explicit ThemeFiles(fs::path bundle) : bundle_(std::move(bundle)) {}
+
+    std::optional<std::string> operator()(const std::string& url)
+    {
+        constexpr std::string_view kFile = "file://";
+        constexpr std::string_view kResource = "resource://";
+        if (url.starts_with(kFile))
+            return FileText(url.substr(kFile.size()));
+        if (!url.starts_with(kResource))
+            return std::nullopt;
+        if (!opened_) {
+            opened_ = true;
+            std::error_code error;
+            if (fs::is_regular_file(bundle_, error))
+                resources_ = GResourceBundle::Load(bundle_);
+        }
+        return resources_ ? resources_->Lookup(url.substr(kResource.size())) : std::nullopt;
     }
+
+private:
+    fs::path bundle_;
+    bool opened_ = false;
+    std::unique_ptr<GResourceBundle> resources_;
+};
+
+bool Dark(std::uint32_t rgb)
+{
+    const auto channel = [&](int shift) { return static_cast<int>(rgb >> shift & 0xff); };
+    const int max = std::max({channel(16), channel(8), channel(0)});
+    const int min = std::min({channel(16), channel(8), channel(0)});
+    return max + min < 255; // HLS lightness under one half
+}
+
+std::uint32_t Halfway(std::uint32_t from, std::uint32_t to)
+{
+    std::uint32_t halfway = 0;
+    for (const int shift : {16, 8, 0})
+        halfway |= (((from >> shift & 0xff) + (to >> shift & 0xff) + 1) / 2) << shift;
+    return halfway;
+}
+
+// A colour and the one it stands on, as one pair from one source: the sheet's when it defines
+// both, else the fallback's.
+struct Pair {
+    std::uint32_t face;
+    std::uint32_t text;
+};
+std::optional<Pair> PairOf(const Stylesheet& sheet, const std::string& face, const std::string& text)
+{
+    const auto faceColor = DefinedColor(sheet, face);
+    const auto textColor = DefinedColor(sheet, text);
+    if (!faceColor || !textColor)
+        return std::nullopt;
+    // A window's face is opaque whatever its colour says.
+    const std::uint32_t opaque = Over(CssColor{faceColor->red, faceColor->green, faceColor->blue, 1}, 0);
+    return Pair{opaque, Over(*textColor, opaque)};
+}
+
+GtkThemeColors FromSheet(const Stylesheet& sheet, const std::string& name, const std::string& variant)
+{
+    const GtkThemeColors* imported = nullptr;
+    for (const BuiltIn& builtIn : kBuiltIn) {
+        if (sheet.gtkStylesheet == builtIn.stylesheet)
+            imported = &builtIn.colors;
+    }
+    const auto window = PairOf(sheet, "theme_bg_color", "theme_fg_color");
+    const auto face = DefinedColor(sheet, "theme_bg_color");
+    const bool dark = variant == "dark" || name.ends_with("-dark") || name.ends_with("-Dark") ||
+        (face && Dark(Over(CssColor{face->red, face->green, face->blue, 1}, 0)));
+    const GtkThemeColors& fallback = imported ? *imported : dark ? kAdwaitaDark : kAdwaita;
+    if (!window)
+        return fallback;
+    GtkThemeColors colors = fallback;
+    colors.background = window->face;
+    colors.foreground = window->text;
+    // GTK paints a push button's label in the theme's foreground; the drill's button is drawn
+    // with the window's face, so the label stands on that.
+    colors.buttonText = window->text;
+    if (const auto view = PairOf(sheet, "theme_base_color", "theme_text_color")) {
+        colors.base = view->face;
+        colors.text = view->text;
+    }
+    if (const auto selected = PairOf(sheet, "theme_selected_bg_color", "theme_selected_fg_color")) {
+        colors.selectedBackground = selected->face;
+        colors.selectedForeground = selected->text;
+    }
+    // Where the theme has no dimmed text of its own, Adwaita's way of making it: its text halfway
+    // to its face.
+    const auto insensitive = PairOf(sheet, "theme_bg_color", "insensitive_fg_color");
+    colors.insensitiveForeground = insensitive ? insensitive->text : Halfway(window->text, window->face);
     return colors;
+}
+
+std::optional<GtkThemeColors> FromFile(const fs::path& path, const std::string& name, const std::string& variant)
+{
+    const auto css = FileText(path);
+    if (!css)
+        return std::nullopt;
+    Stylesheet sheet;
+    ThemeFiles files(path.parent_path() / "gtk.gresource");
+    ReadStylesheet(*css, "file://" + path.string(), std::ref(files), sheet);
+    return FromSheet(sheet, name, variant);
 }
 
 std::optional<GtkThemeColors> Find(const std::string& name, const std::string& variant)
@@ -211,7 +210,7 @@ std::optional<GtkThemeColors> Find(const std::string& name, const std::string& v
             return builtIn.colors;
     }
     if (const auto path = ThemeFile(name, variant))
-        return FromFile(*path);
+        return FromFile(*path, name, variant);
     return std::nullopt;
 }
 
@@ -221,6 +220,8 @@ GtkThemeColors GtkThemeColorsOf(const std::string& name, bool preferDark)
 {
     if (name.empty())
         return preferDark ? kAdwaitaDark : kAdwaita;
+    if (!PlainName(name))
+        return kAdwaita;
     if (preferDark) {
         if (const auto dark = Find(name, "dark"))
             return *dark;
