@@ -97,4 +97,26 @@ TEST(StylesheetTest, DefinitionsAndImportsAreReadAsGtkReadsThem)
     }
 }
 
+TEST(StylesheetTest, SheetsThatImportEachOtherOverAndOverEndSoon)
+{
+    // Ten imports of the next sheet in each of eight: a hundred million reads, were each followed.
+    Files files;
+    for (int level = 0; level < 8; ++level) {
+        std::string css = "@define-color level" + std::to_string(level) + " #000001;";
+        for (int i = 0; i < 10; ++i)
+            css += "@import url(\"" + std::to_string(level + 1) + ".css\");";
+        files["file:///t/" + std::to_string(level) + ".css"] = css;
+    }
+    int reads = 0;
+    const StylesheetLookup lookup = [&](const std::string& url) -> std::optional<std::string> {
+        ++reads;
+        const auto found = files.find(url);
+        return found == files.end() ? std::nullopt : std::optional(found->second);
+    };
+    Stylesheet sheet;
+    ReadStylesheet(files["file:///t/0.css"], "file:///t/0.css", lookup, sheet);
+    EXPECT_LE(reads, 1000);
+    EXPECT_TRUE(DefinedColor(sheet, "level7"));
+}
+
 } // namespace

@@ -1,13 +1,15 @@
 #include "Stylesheet.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 namespace {
 
 constexpr std::string_view kGtkResources = "resource:///org/gtk/libgtk/theme/";
-// Deeper than any theme nests its sheets, and short of an import that names itself.
-constexpr int kMostNested = 8;
+// Deeper and more than any theme has.
+constexpr std::size_t kMostNested = 8;
+constexpr int kMostSheets = 256;
 // Longer than any chain of references a theme has, and short of one that refers to itself.
 constexpr int kMostReferred = 32;
 
@@ -117,34 +119,60 @@ std::string Resolved(const std::string& base, const std::string& relative)
     return resolved;
 }
 
-void Read(std::string_view css, const std::string& url, const StylesheetLookup& lookup, Stylesheet& sheet, int depth)
-{
-    for (const std::string& statement : Statements(css)) {
-        const std::string_view text = Trimmed(statement);
-        if (text.starts_with("@import") && text.size() > 7 &&
-            (Blank(text[7]) || text[7] == 'u' || text[7] == '"' || text[7] == '\'')) {
-            const auto imported = ImportUrl(text.substr(7));
-            if (!imported)
-                continue;
-            const std::string target = Resolved(url, *imported);
-            if (target.starts_with(kGtkResources)) {
-                sheet.gtkStylesheet = target.substr(kGtkResources.size());
-            } else if (depth < kMostNested) {
-                if (const auto content = lookup(target))
-                    Read(*content, target, lookup, sheet, depth + 1);
-            }
-        } else if (text.starts_with("@define-color") && text.size() > 13 && Blank(text[13])) {
-            const std::string_view rest = Trimmed(text.substr(13));
-            std::size_t nameEnd = 0;
-            while (nameEnd < rest.size() && !Blank(rest[nameEnd]))
-                ++nameEnd;
-            // GTK drops a value it cannot parse, whatever its references will be.
-            const std::string_view value = rest.substr(nameEnd);
-            if (nameEnd > 0 && ParseCssColor(value, [](const std::string&) { return CssColor(); }))
-                sheet.definitions[std::string(rest.substr(0, nameEnd))] = std::string(value);
+// A sheet and what it imports, as GTK reads them: an import of a sheet that is importing it is
+// refused; and short of what no theme needs, so that sheets that import each other many times
+// over end soon.
+class Reader {
+public:
+    Reader(const StylesheetLookup& lookup, Stylesheet& sheet) : lookup_(lookup), sheet_(sheet) {}
+
+    void Read(std::string_view css, const std::string& url)
+    {
+        open_.push_back(url);
+        for (const std::string& statement : Statements(css)) {
+            const std::string_view text = Trimmed(statement);
+            if (text.starts_with("@import") && text.size() > 7 && (Blank(text[7]) || text[7] == '"' || text[7] == '\''))
+                Import(text.substr(7), url);
+            else if (text.starts_with("@define-color") && text.size() > 13 && Blank(text[13]))
+                Define(Trimmed(text.substr(13)));
         }
+        open_.pop_back();
     }
-}
+
+private:
+    void Import(std::string_view rest, const std::string& url)
+    {
+        const auto imported = ImportUrl(rest);
+        if (!imported)
+            return;
+        const std::string target = Resolved(url, *imported);
+        if (target.starts_with(kGtkResources)) {
+            sheet_.gtkStylesheet = target.substr(kGtkResources.size());
+            return;
+        }
+        if (open_.size() > kMostNested || sheetsLeft_ == 0 || std::ranges::find(open_, target) != open_.end())
+            return;
+        --sheetsLeft_;
+        if (const auto content = lookup_(target))
+            Read(*content, target);
+    }
+
+    void Define(std::string_view rest)
+    {
+        std::size_t nameEnd = 0;
+        while (nameEnd < rest.size() && !Blank(rest[nameEnd]))
+            ++nameEnd;
+        // GTK drops a value it cannot parse, whatever its references will be.
+        const std::string_view value = rest.substr(nameEnd);
+        if (nameEnd > 0 && ParseCssColor(value, [](const std::string&) { return CssColor(); }))
+            sheet_.definitions[std::string(rest.substr(0, nameEnd))] = std::string(value);
+    }
+
+    const StylesheetLookup& lookup_;
+    Stylesheet& sheet_;
+    std::vector<std::string> open_; // the sheet being read and those importing it
+    int sheetsLeft_ = kMostSheets;
+};
 
 // Each name resolved once, so that references that branch cost no more than the definitions;
 // a name met again while it is being resolved refers to itself, and has no colour.
@@ -179,7 +207,7 @@ private:
 
 void ReadStylesheet(std::string_view css, const std::string& url, const StylesheetLookup& lookup, Stylesheet& sheet)
 {
-    Read(css, url, lookup, sheet, 0);
+    Reader(lookup, sheet).Read(css, url);
 }
 
 std::optional<CssColor> DefinedColor(const Stylesheet& sheet, const std::string& name)
