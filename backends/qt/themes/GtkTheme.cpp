@@ -140,6 +140,12 @@ std::uint32_t Halfway(std::uint32_t from, std::uint32_t to)
     return halfway;
 }
 
+// A window's face is opaque whatever its colour says.
+std::uint32_t Opaque(const CssColor& color)
+{
+    return Over(CssColor{color.red, color.green, color.blue, 1}, 0);
+}
+
 // A colour and the one it stands on, as one pair from one source: the sheet's when it defines
 // both, else the fallback's.
 struct Pair {
@@ -152,8 +158,7 @@ std::optional<Pair> PairOf(const Stylesheet& sheet, const std::string& face, con
     const auto textColor = DefinedColor(sheet, text);
     if (!faceColor || !textColor)
         return std::nullopt;
-    // A window's face is opaque whatever its colour says.
-    const std::uint32_t opaque = Over(CssColor{faceColor->red, faceColor->green, faceColor->blue, 1}, 0);
+    const std::uint32_t opaque = Opaque(*faceColor);
     return Pair{opaque, Over(*textColor, opaque)};
 }
 
@@ -166,8 +171,8 @@ GtkThemeColors FromSheet(const Stylesheet& sheet, const std::string& name, const
     }
     const auto window = PairOf(sheet, "theme_bg_color", "theme_fg_color");
     const auto face = DefinedColor(sheet, "theme_bg_color");
-    const bool dark = variant == "dark" || name.ends_with("-dark") || name.ends_with("-Dark") ||
-        (face && Dark(Over(CssColor{face->red, face->green, face->blue, 1}, 0)));
+    const bool dark =
+        variant == "dark" || name.ends_with("-dark") || name.ends_with("-Dark") || (face && Dark(Opaque(*face)));
     const GtkThemeColors& fallback = imported ? *imported : dark ? kAdwaitaDark : kAdwaita;
     if (!window)
         return fallback;
