@@ -5,6 +5,7 @@
 #include "QtPlatformChoice.h"
 #include "components/Errors.h"
 #include "components/TApplication.h"
+#include "themes/Environment.h"
 
 #include <xcb/xcb.h>
 
@@ -15,12 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 bool DisplayReachable(const std::string& display)
 {

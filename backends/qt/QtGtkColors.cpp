@@ -19,7 +19,7 @@ QPalette PaletteOf(const GtkThemeColors& colors)
         const bool disabled = group == QPalette::Disabled;
         const QColor foreground = Rgb(disabled ? colors.insensitiveForeground : colors.foreground);
         palette.setColor(group, QPalette::WindowText, foreground);
-        palette.setColor(group, QPalette::ButtonText, foreground);
+        palette.setColor(group, QPalette::ButtonText, disabled ? foreground : Rgb(colors.buttonText));
         palette.setColor(group, QPalette::Text, disabled ? foreground : Rgb(colors.text));
         palette.setColor(group, QPalette::Base, Rgb(colors.base));
         palette.setColor(group, QPalette::AlternateBase, Rgb(colors.base));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GtkTheme.h"
 #include "QtGtkPortalSettings.h"
 #include "QtSettingsPortal.h"
 #include "QtXSettingsWatch.h"
+#include "themes/GtkTheme.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "QtXSettingsWatch.h"
 
-#include "XSettings.h"
+#include "themes/XSettings.h"
 
 #include <cstdlib>
 #include <span>

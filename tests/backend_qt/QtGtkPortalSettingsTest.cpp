@@ -1,4 +1,4 @@
-#include "backends/qt/GtkTheme.h"
+#include "backends/qt/themes/GtkTheme.h"
 #include "backends/qt/QtGtkPortalSettings.h"
 
 #include <gtest/gtest.h>

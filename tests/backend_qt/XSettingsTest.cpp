@@ -1,4 +1,4 @@
-#include "backends/qt/XSettings.h"
+#include "backends/qt/themes/XSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as an XSETTINGS manager's property, which any client of the display may
 // write, and checks what must hold of any reading.
-#include "backends/qt/XSettings.h"
+#include "backends/qt/themes/XSettings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 struct GtkThemeColors {
     std::uint32_t background; // theme_bg_color
     std::uint32_t foreground; // theme_fg_color
+    std::uint32_t buttonText; // what a push button's label shows: theme_fg_color on its face
     std::uint32_t base; // theme_base_color
     std::uint32_t text; // theme_text_color
     std::uint32_t selectedBackground; // theme_selected_bg_color
@@ -18,7 +19,8 @@ struct GtkThemeColors {
 
 // The colours of the GTK theme `name`, its dark variant when `preferDark`, found as GTK 3 finds a
 // theme: built into GTK, then in the user's and the system's theme folders, and without a variant
-// or as Adwaita when neither has it. Built-in themes come from a table, so that no GTK is loaded
-// for them; a theme's own files are read for what they import from GTK and the colours they
-// define.
+// or as Adwaita when neither has it or the name is no plain name of a folder. Built-in themes come
+// from a table, so that no GTK is loaded for them; a theme's own files, and its bundle of
+// resources, are read for what they import from GTK and the colours they define. Each colour
+// that stands on another is painted on it: the result is opaque.
 GtkThemeColors GtkThemeColorsOf(const std::string& name, bool preferDark);
