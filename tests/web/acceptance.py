@@ -198,8 +198,8 @@ class EveryEngine:
             for tick in times:
                 # The text is the time since START as it was written: never ahead of the page's
                 # clock, and behind it only by the moment it took to show. Ahead by the rounding
-                # to hundredths, and by a millisecond: the tick counter counts whole ones, so the
-                # two it subtracts may each have lost up to one.
+                # to hundredths, and by under a millisecond: the tick counter counts whole ones,
+                # and what START's sample lost to that adds to the difference.
                 since_start = (tick["at"] - start) / 1000
                 self.assertLessEqual(float(tick["text"]), since_start + 0.005 + 0.001, tick)
                 self.assertGreaterEqual(float(tick["text"]), since_start - 0.25, tick)
